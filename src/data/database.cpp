@@ -1,0 +1,516 @@
+#include "data/database.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "data/inifile.h"
+#include "data/programdir.h"
+#include "data/prompter.h"
+#include "data/recordset.h"
+#include "data/sqlparams.h"
+
+TDatabase* Database = nullptr;
+TRecordSet* SharedRecordSet = nullptr;
+
+void InitDataLayer() {
+  if (!Database) Database = new TDatabase();
+  if (!SharedRecordSet) SharedRecordSet = new TRecordSet();
+}
+
+void DoneDataLayer() {
+  delete SharedRecordSet;
+  SharedRecordSet = nullptr;
+  delete Database;
+  Database = nullptr;
+}
+
+namespace {
+
+// "Key=Value;Key=Value": keys are matched exactly (case-sensitive) after trimming blanks
+// around them, so "Mode = ReadWrite" reads as Mode.
+QString connectionValue(const QString& connectionString, const QString& key) {
+  const auto items = connectionString.split(QLatin1Char(';'));
+  for (const auto& item : items) {
+    const int eq = item.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    if (item.left(eq).trimmed() == key) return item.mid(eq + 1).trimmed();
+  }
+  return {};
+}
+
+QString sqliteText(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Values as the SQLite file keeps them: dates as ISO text that sorts and compares as text.
+QVariant toSqliteValue(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return v;
+  switch (v.typeId()) {
+    case QMetaType::QDateTime:
+      return sqliteText(v.toDateTime());
+    case QMetaType::QDate:
+      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+      return v.toBool() ? 1 : 0;
+    default:
+      return v;
+  }
+}
+
+QString errorText(const QSqlError& e) {
+  QString text = e.databaseText().trimmed();
+  if (text.isEmpty()) text = e.text().trimmed();
+  return text;
+}
+
+TFieldType fieldTypeOfSqliteDecl(const char* decl, int firstRowType) {
+  if (decl) {
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("INT")) return TFieldType::Integer;
+    if (d.contains("BOOL")) return TFieldType::Boolean;
+    if (d.contains("DATE") || d.contains("TIME")) return TFieldType::DateTime;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
+        d.contains("DEC"))
+      return TFieldType::Float;
+    if (d.contains("BLOB")) return TFieldType::Blob;
+    if (d == "TEXT" || d.contains("MEMO")) return TFieldType::Memo;
+    return TFieldType::WideString;
+  }
+  switch (firstRowType) {
+    case SQLITE_INTEGER: return TFieldType::Integer;
+    case SQLITE_FLOAT: return TFieldType::Float;
+    case SQLITE_BLOB: return TFieldType::Blob;
+    default: return TFieldType::WideString;
+  }
+}
+
+TFieldType fieldTypeOfMeta(int typeId) {
+  switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return TFieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return TFieldType::Float;
+    case QMetaType::Bool:
+      return TFieldType::Boolean;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+      return TFieldType::DateTime;
+    case QMetaType::QByteArray:
+      return TFieldType::Blob;
+    default:
+      return TFieldType::WideString;
+  }
+}
+
+// Maps each result column to the field of the same name (ignoring case); -1 when none.
+QVector<int> mapColumns(TDataSet& target, const QStringList& columnNames) {
+  QVector<int> map(columnNames.size(), -1);
+  for (int c = 0; c < columnNames.size(); ++c)
+    if (TField* f = target.FindField(columnNames[c]))
+      if (f->FieldKind() == TFieldKind::Data) map[c] = f->Index();
+  return map;
+}
+
+QString openErrorText(const QString& sql, const QString& message) {
+  return QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") + message;
+}
+
+// A SELECT on SQLite is read straight from the library into the working copy: no QVariant per
+// value, which makes opening large lists several times faster.
+class SqliteReader {
+public:
+  SqliteReader(sqlite3* db, const TPreparedSql& prepared) : db_(db), prepared_(prepared) {}
+  ~SqliteReader() { sqlite3_finalize(stmt_); }
+
+  // Returns false with `error` set when the statement cannot run.
+  bool Run(TDataSet& target, QString& error) {
+    const QByteArray utf8 = prepared_.Sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
+      return fail(error);
+    if (!bindAll()) return fail(error);
+    int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(error);
+    const int columns = sqlite3_column_count(stmt_);
+    QStringList names;
+    for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(stmt_, c));
+    if (target.FieldCount() == 0) createFields(target, names, rc == SQLITE_ROW);
+    const QVector<int> map = mapColumns(target, names);
+
+    target.BeginLoad();
+    while (rc == SQLITE_ROW) {
+      loadRow(target, map);
+      rc = sqlite3_step(stmt_);
+    }
+    if (rc != SQLITE_DONE) {
+      target.Close();
+      return fail(error);
+    }
+    target.EndLoad();
+    return true;
+  }
+
+private:
+  bool fail(QString& error) {
+    error = QString::fromUtf8(sqlite3_errmsg(db_));
+    return false;
+  }
+
+  bool bindAll() {
+    for (int i = 0; i < prepared_.Values.size(); ++i) {
+      const QVariant v = toSqliteValue(prepared_.Values[i]);
+      const int at = i + 1;
+      int rc = SQLITE_OK;
+      if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, at);
+      } else {
+        switch (v.typeId()) {
+          case QMetaType::Int:
+          case QMetaType::UInt:
+          case QMetaType::LongLong:
+          case QMetaType::ULongLong:
+          case QMetaType::Short:
+          case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt_, at, v.toLongLong());
+            break;
+          case QMetaType::Double:
+          case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, at, v.toDouble());
+            break;
+          case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+          }
+          default: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(stmt_, at, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+          }
+        }
+      }
+      if (rc != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+  void createFields(TDataSet& target, const QStringList& names, bool haveRow) {
+    for (int c = 0; c < names.size(); ++c) {
+      const int firstType = haveRow ? sqlite3_column_type(stmt_, c) : SQLITE_NULL;
+      target.AddField(fieldTypeOfSqliteDecl(sqlite3_column_decltype(stmt_, c), firstType), names[c]);
+    }
+  }
+
+  void loadRow(TDataSet& target, const QVector<int>& map) {
+    const qint64 row = target.NewLoadRow();
+    for (int c = 0; c < map.size(); ++c) {
+      const int f = map[c];
+      if (f < 0) continue;
+      switch (sqlite3_column_type(stmt_, c)) {
+        case SQLITE_INTEGER:
+          target.LoadInt(row, f, sqlite3_column_int64(stmt_, c));
+          break;
+        case SQLITE_FLOAT:
+          target.LoadFloat(row, f, sqlite3_column_double(stmt_, c));
+          break;
+        case SQLITE_TEXT: {
+          const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, c));
+          const int bytes = sqlite3_column_bytes16(stmt_, c);
+          target.LoadText(row, f, QStringView(text, bytes / 2));
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, c));
+          target.LoadBytes(row, f, QByteArray(data, sqlite3_column_bytes(stmt_, c)));
+          break;
+        }
+        default:
+          break;  // null: rows start all-null
+      }
+    }
+  }
+
+  sqlite3* db_;
+  const TPreparedSql& prepared_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void bindAll(QSqlQuery& q, const TPreparedSql& prepared, bool sqlite) {
+  for (int i = 0; i < prepared.Values.size(); ++i)
+    q.bindValue(i, sqlite ? toSqliteValue(prepared.Values[i]) : prepared.Values[i]);
+}
+
+}  // namespace
+
+TDatabase::TDatabase()
+    : connectionName_(QStringLiteral("mochuan-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+TDatabase::~TDatabase() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isValid()) db.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase TDatabase::Connection() const { return QSqlDatabase::database(connectionName_, false); }
+
+bool TDatabase::Connected() const {
+  const QSqlDatabase db = Connection();
+  return db.isValid() && db.isOpen();
+}
+
+QString TDatabase::ConnectionValue(const QString& key) const {
+  return connectionValue(connectionString_, key);
+}
+
+bool TDatabase::IsSqlServer() const { return Provider() != QLatin1String(kSqliteProvider); }
+
+bool TDatabase::Connect(const QString& connectionString) {
+  SetConnected(false);
+  connectionString_ = connectionString;
+  QString error;
+  if (!openConnection(error)) {
+    ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    return false;
+  }
+  return true;
+}
+
+void TDatabase::SetConnected(bool on) {
+  if (on) {
+    ensureOpen();
+    return;
+  }
+  {
+    QSqlDatabase db = Connection();
+    if (db.isValid()) db.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName_);
+  transactionLevel_ = 0;
+}
+
+bool TDatabase::openConnection(QString& error) {
+  {
+    QSqlDatabase old = Connection();
+    if (old.isValid()) old.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName_);
+  transactionLevel_ = 0;
+
+  if (Provider().isEmpty()) {
+    error = QStringLiteral("连接字符串为空或没有指定数据提供者(Provider).");
+    return false;
+  }
+  if (!IsSqlServer()) {
+    const QString file = DataSource();
+    if (file.isEmpty()) {
+      error = QStringLiteral("没有指定数据库文件.");
+      return false;
+    }
+    // SQLite would quietly create a missing file; a missing database is an error here.
+    if (!QFileInfo(file).isFile()) {
+      error = QStringLiteral("数据库文件不存在: %1").arg(file);
+      return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+      error = errorText(db.lastError());
+      return false;
+    }
+    QSqlQuery q(db);
+    // Reading the schema catalogue is the first access to the file: a file that is not a
+    // database fails here rather than at some later query.
+    const char* setup[] = {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL",
+                           "PRAGMA synchronous=FULL", "select count(*) from sqlite_master"};
+    for (const char* stmt : setup) {
+      if (!q.exec(QString::fromLatin1(stmt))) {
+        error = errorText(q.lastError());
+        db.close();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+  const QString server = DataSource();
+  QStringList options;
+  // A client alias (a section of the service file named after the server) gives host and port.
+  TIniFile aliases(ClientAliasFile());
+  if (!server.isEmpty() && aliases.SectionExists(server)) {
+    qputenv("PGSERVICEFILE", ClientAliasFile().toLocal8Bit());
+    options << QStringLiteral("service=%1").arg(server);
+  } else {
+    db.setHostName(server);
+  }
+  const QString port = ConnectionValue(QStringLiteral("Port"));
+  if (!port.isEmpty()) db.setPort(port.toInt());
+  db.setDatabaseName(ConnectionValue(QStringLiteral("Initial Catalog")));
+  db.setUserName(ConnectionValue(QStringLiteral("User ID")));
+  db.setPassword(ConnectionValue(QStringLiteral("Password")));
+  QString timeout = ConnectionValue(QStringLiteral("Connect Timeout"));
+  if (timeout.toInt() <= 0) timeout = QStringLiteral("60");
+  options << QStringLiteral("connect_timeout=%1").arg(timeout.toInt());
+  options << QStringLiteral("application_name=mochuan");
+  db.setConnectOptions(options.join(QLatin1Char(';')));
+  if (!db.open()) {
+    error = errorText(db.lastError());
+    return false;
+  }
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("set datestyle to ISO"));
+  return true;
+}
+
+void TDatabase::ensureOpen() {
+  if (Connected()) return;
+  QString error;
+  if (!openConnection(error)) throw EError(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+}
+
+void TDatabase::runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                           int* rowsAffected) {
+  ensureOpen();
+  TDBParameters all = params;
+  for (const auto& b : blobs) all << DBParam(b.Name, QVariant(b.Stream));
+  const TPreparedSql prepared = PrepareSql(sql, all);
+
+  QSqlQuery q(Connection());
+  if (!q.prepare(prepared.Sql)) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
+  bindAll(q, prepared, !IsSqlServer());
+  if (!q.exec()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
+  if (rowsAffected) *rowsAffected = q.numRowsAffected();
+}
+
+int TDatabase::ExecSQL(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+  int rows = 0;
+  runCommand(sql, params, blobs, &rows);
+  return rows;
+}
+
+void TDatabase::Execute(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+  runCommand(sql, params, blobs, nullptr);
+}
+
+int TDatabase::OpenInto(TDataSet& target, const QString& sql, const TDBParameters& params) {
+  ensureOpen();
+  target.Close();
+  const TPreparedSql prepared = PrepareSql(sql, params);
+  QString error;
+  bool ok = false;
+  if (!IsSqlServer()) {
+    const QVariant handle = Connection().driver()->handle();
+    sqlite3* db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    if (!db) throw EError(QStringLiteral("数据库连接不可用."));
+    ok = SqliteReader(db, prepared).Run(target, error);
+  } else {
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    ok = q.prepare(prepared.Sql);
+    if (ok) {
+      bindAll(q, prepared, false);
+      ok = q.exec();
+    }
+    if (!ok) {
+      error = errorText(q.lastError());
+    } else {
+      const QSqlRecord rec = q.record();
+      QStringList names;
+      for (int c = 0; c < rec.count(); ++c) names << rec.fieldName(c);
+      if (target.FieldCount() == 0)
+        for (int c = 0; c < rec.count(); ++c)
+          target.AddField(fieldTypeOfMeta(rec.field(c).metaType().id()), names[c]);
+      const QVector<int> map = mapColumns(target, names);
+      target.BeginLoad();
+      while (q.next()) {
+        const qint64 row = target.NewLoadRow();
+        for (int c = 0; c < map.size(); ++c)
+          if (map[c] >= 0) {
+            const QVariant v = q.value(c);
+            if (!v.isNull()) target.LoadValue(row, map[c], v);
+          }
+      }
+      target.EndLoad();
+    }
+  }
+  if (!ok) {
+    target.Close();
+    ShowInfo(openErrorText(sql, error));
+    throw EAbort();
+  }
+  return target.RecordCount();
+}
+
+QString TDatabase::DateLiteral(const QDate& date) const {
+  return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString TDatabase::DateLiteral(const QDateTime& date) const { return DateLiteral(date.date()); }
+
+QDateTime TDatabase::ServerDate() {
+  ensureOpen();
+  QSqlQuery q(Connection());
+  const QString sql = IsSqlServer() ? QStringLiteral("select localtimestamp")
+                                    : QStringLiteral("select datetime('now','localtime')");
+  if (!q.exec(sql) || !q.next()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
+  const QVariant v = q.value(0);
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+  return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void TDatabase::BeginTrans() {
+  ensureOpen();
+  QSqlDatabase db = Connection();
+  if (transactionLevel_ == 0) {
+    if (!db.transaction()) throw EError(QStringLiteral("无法开始事务: ") + errorText(db.lastError()));
+  } else {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("savepoint mc_level%1").arg(transactionLevel_)))
+      throw EError(QStringLiteral("无法开始事务: ") + errorText(q.lastError()));
+  }
+  ++transactionLevel_;
+}
+
+void TDatabase::CommitTrans() {
+  if (transactionLevel_ <= 0) throw EError(QStringLiteral("没有正在进行的事务."));
+  QSqlDatabase db = Connection();
+  if (transactionLevel_ == 1) {
+    // A failed commit leaves the level as it was, so the caller's rollback still applies.
+    if (!db.commit()) throw EError(QStringLiteral("提交事务失败: ") + errorText(db.lastError()));
+  } else {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("release savepoint mc_level%1").arg(transactionLevel_ - 1)))
+      throw EError(QStringLiteral("提交事务失败: ") + errorText(q.lastError()));
+  }
+  --transactionLevel_;
+}
+
+void TDatabase::RollbackTrans() {
+  if (transactionLevel_ <= 0) return;
+  QSqlDatabase db = Connection();
+  --transactionLevel_;
+  if (transactionLevel_ == 0) {
+    if (!db.rollback()) throw EError(QStringLiteral("回滚事务失败: ") + errorText(db.lastError()));
+  } else {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("rollback to savepoint mc_level%1").arg(transactionLevel_));
+    q.exec(QStringLiteral("release savepoint mc_level%1").arg(transactionLevel_));
+  }
+}

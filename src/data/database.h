@@ -1,0 +1,88 @@
+#pragma once
+// TDatabase: the program's one connection. It parses the "Key=Value;" connection strings of
+// the connection settings, picks the dialect (SQLite file or PostgreSQL server), runs commands
+// with named parameters and fills working copies from SELECTs.
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "data/dbparam.h"
+
+class TDataSet;
+
+// Provider names of our connection strings.
+inline constexpr const char* kSqliteProvider = "SQLite";
+inline constexpr const char* kPostgresProvider = "PostgreSQL";
+
+class TDatabase {
+public:
+  TDatabase();
+  ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  // Closes, takes the new connection string and opens. On failure shows
+  // "连接时失败,提示如下:\r\n<message>" and returns false (the string is kept).
+  bool Connect(const QString& connectionString);
+  bool Connected() const;
+  void SetConnected(bool on);  // closing is undone by the next use
+
+  // Runs a command that returns no rows; returns the rows affected. Failure: EError with the
+  // database's message, "\r\n" and the SQL text. A parameter named but absent from the text, or
+  // present in the text but not given, raises EError before anything runs.
+  int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+  void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+
+  // Fills `target` with the rows of a SELECT (fields are mapped by name, ignoring case; a set
+  // without fields gets one per result column). Failure: shows "SQL语句错误,原文如下:..." and
+  // raises EAbort, leaving the set closed.
+  int OpenInto(TDataSet& target, const QString& sql, const TDBParameters& params = {});
+
+  const QString& ConnectionString() const { return connectionString_; }
+  QString ConnectionValue(const QString& key) const;
+  QString DataSource() const { return ConnectionValue(QStringLiteral("Data Source")); }
+  QString Provider() const { return ConnectionValue(QStringLiteral("Provider")); }
+  bool IsSqlServer() const;  // true unless the provider is exactly the SQLite one
+
+  QString DateLiteral(const QDateTime& date) const;  // 'yyyy-mm-dd'
+  QString DateLiteral(const QDate& date) const;
+  QDateTime ServerDate();
+
+  // Transactions nest: an inner level is a savepoint.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  int TransactionLevel() const { return transactionLevel_; }
+
+  QSqlDatabase Connection() const;  // for the few places that need the driver itself
+
+private:
+  void ensureOpen();
+  bool openConnection(QString& error);
+  void runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                  int* rowsAffected);
+
+  QString connectionString_;
+  QString connectionName_;
+  int transactionLevel_ = 0;
+};
+
+// The global connection and the record set shared by every scalar look-up.
+class TRecordSet;
+extern TDatabase* Database;
+extern TRecordSet* SharedRecordSet;
+void InitDataLayer();   // creates both (idempotent)
+void DoneDataLayer();   // frees both
+
+// Runs `work` inside a transaction: commit on success, rollback and rethrow on any exception.
+template <typename F>
+void InTransaction(F&& work) {
+  Database->BeginTrans();
+  try {
+    work();
+    Database->CommitTrans();
+  } catch (...) {
+    Database->RollbackTrans();
+    throw;
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Every message box, question, input box and file dialog of the program goes through the
+// current Prompter. The program installs the widget implementation at start; tests install a
+// scripted one that records what was shown and answers from a queue, so nothing ever blocks.
+#include <QString>
+#include <QStringList>
+
+class Prompter {
+public:
+  enum class Icon { Information, Warning, Critical, Question };
+  enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64 };
+
+  virtual ~Prompter() = default;
+  // A modal message box; returns the button pressed (one of Button). `buttons` is an OR of Button.
+  virtual int Message(Icon icon, const QString& title, const QString& text, int buttons) = 0;
+  // A one-line input box; returns false when cancelled. `value` holds the default on entry.
+  virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+  // File dialogs; an empty result means cancelled. `filter` uses Qt's "描述 (*.a *.b);;..." form.
+  virtual QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+  virtual QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                               const QString& defaultSuffix) = 0;
+};
+
+// The prompter in force; never null (a silent default answers Cancel/empty until one is installed).
+Prompter& CurrentPrompter();
+// Installs `p` (not owned); returns the previous one. nullptr restores the silent default.
+Prompter* SetPrompter(Prompter* p);
+
+// The information box for every message and error text of the program's own.
+void ShowInfo(const QString& text);
+// The OK/Cancel delete question; an empty `what` asks about "当前记录".
+bool ConfirmDelete(const QString& what = QString());
+// Shown when the database refuses a delete because other rows still refer to the row.
+void ShowDeleteRefused(const QString& errorText);

@@ -1,0 +1,33 @@
+#pragma once
+// TRecordSet: owns one dataset opened from SQL text. The settings store, the operator list and
+// the report list derive from it; SharedRecordSet serves every scalar look-up.
+#include <QObject>
+
+#include "data/dataset.h"
+#include "data/dbparam.h"
+
+class TRecordSet : public QObject {
+  Q_OBJECT
+public:
+  explicit TRecordSet(QObject* parent = nullptr);
+  ~TRecordSet() override;
+
+  TDataSet* DataSet() const { return dataSet_; }
+  const QString& SqlText() const { return sql_; }
+  int Open(const QString& sql, const TDBParameters& params = {});
+  TField* AddField(TFieldType type, const QString& name, const QString& label, bool visible,
+                   int size = -1, TFieldKind kind = TFieldKind::Data);
+  virtual void DeleteCurrent();
+  virtual void DeleteAll();
+  // Field texts of every row joined with `separator`; `current` when the set is closed or empty.
+  QString JoinValues(TField* field, const QString& separator, const QString& current = QString()) const;
+
+  // Scalar helpers for the look-up pattern: field 0 of the first row.
+  QVariant Value0() const;
+  int NextId(const QString& sql, const TDBParameters& params = {});  // max + 1 (1 on an empty table)
+
+protected:
+  TDataSet* dataSet_;
+  QString sql_;
+  bool persistentFields_ = false;  // AddField was used; otherwise fields follow each statement
+};

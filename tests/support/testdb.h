@@ -1,0 +1,39 @@
+#pragma once
+// Database fixture: every test gets a fresh database built from the real schema and seed rows,
+// connected as the global `Database`. Tests written with TEST_P run once on SQLite and once on
+// PostgreSQL; the PostgreSQL run needs MOCHUAN_TEST_PG (libpq keywords, e.g.
+// "host=127.0.0.1 port=54329 user=postgres") and is skipped without it, except under CI,
+// where a missing server is a failure.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "support/scriptedprompter.h"
+
+enum class Backend { Sqlite, Postgres };
+
+class DbTest : public ::testing::TestWithParam<Backend> {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  bool IsPostgres() const { return GetParam() == Backend::Postgres; }
+
+  ScriptedPrompter prompter;
+  std::unique_ptr<QTemporaryDir> dir;
+};
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+#define INSTANTIATE_DB_TEST(Suite)                                                              \
+  INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values(Backend::Sqlite, Backend::Postgres), \
+                           BackendName)
+
+// Helpers for tests that need connection strings of their own.
+bool PgConfigured();
+QString PgConnectionString(const QString& databaseName);  // our "Provider=PostgreSQL;..." form
+QString SqliteConnectionString(const QString& file);
+// Creates an empty PostgreSQL database (dropping an older one of that name) / drops it.
+void PgRecreateDatabase(const QString& name, const QString& templateName = QString());
+void PgDropDatabase(const QString& name);
