@@ -9,8 +9,8 @@ as_pg() { if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 
 case "${1:-}" in
   start)
-    if as_pg "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
-      :
+    if as_pg "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1 || pg_isready -q -h 127.0.0.1 -p "$port"; then
+      :  # already running (ours, or one a developer started on the same port)
     else
       rm -rf "$data"
       mkdir -p "$data"
