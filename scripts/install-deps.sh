@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev libqt6sql6-sqlite libqt6sql6-psql
-  libqt6svg6 qt6-l10n-tools
+  libqt6svg6 qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev
   sqlite3 libsqlite3-dev postgresql postgresql-client

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include "data/dataset.h"
@@ -227,12 +228,9 @@ private:
         case SQLITE_FLOAT:
           target.LoadFloat(row, f, sqlite3_column_double(stmt_, c));
           break;
-        case SQLITE_TEXT: {
-          const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, c));
-          const int bytes = sqlite3_column_bytes16(stmt_, c);
-          target.LoadText(row, f, QStringView(text, bytes / 2));
+        case SQLITE_TEXT:
+          target.LoadText(row, f, textOf(c));
           break;
-        }
         case SQLITE_BLOB: {
           const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, c));
           target.LoadBytes(row, f, QByteArray(data, sqlite3_column_bytes(stmt_, c)));
@@ -244,9 +242,28 @@ private:
     }
   }
 
+  // The file keeps UTF-8; decoding it here into one reused buffer spares the library's own
+  // conversion and an allocation per value.
+  QStringView textOf(int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int bytes = sqlite3_column_bytes(stmt_, column);
+    if (size_t(bytes) > buffer_.size()) buffer_.resize(size_t(bytes) * 2);
+    char16_t* out = buffer_.data();
+    int i = 0;
+    while (i < bytes && static_cast<unsigned char>(text[i]) < 0x80) {
+      out[i] = char16_t(text[i]);
+      ++i;
+    }
+    if (i == bytes) return QStringView(out, bytes);
+    QChar* end = decoder_.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(text + i, bytes - i));
+    return QStringView(out, reinterpret_cast<char16_t*>(end) - out);
+  }
+
   sqlite3* db_;
   const TPreparedSql& prepared_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::vector<char16_t> buffer_ = std::vector<char16_t>(256);
+  QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 void bindAll(QSqlQuery& q, const TPreparedSql& prepared, bool sqlite) {
@@ -352,15 +369,17 @@ bool TDatabase::openConnection(QString& error) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
   const QString server = DataSource();
   QStringList options;
-  // A client alias (a section of the service file named after the server) gives host and port.
-  TIniFile aliases(ClientAliasFile());
+  // A client alias (a section of the service file beside the program, named after the server)
+  // says which host and port the server name stands for. Read here rather than handed to libpq
+  // as service=, whose section names are case-sensitive where ours are not.
+  QString host = server;
+  QString port = ConnectionValue(QStringLiteral("Port"));
+  const TIniFile aliases(ClientAliasFile());
   if (!server.isEmpty() && aliases.SectionExists(server)) {
-    qputenv("PGSERVICEFILE", ClientAliasFile().toLocal8Bit());
-    options << QStringLiteral("service=%1").arg(server);
-  } else {
-    db.setHostName(server);
+    host = aliases.ReadString(server, QStringLiteral("host"), server);
+    if (port.isEmpty()) port = aliases.ReadString(server, QStringLiteral("port"));
   }
-  const QString port = ConnectionValue(QStringLiteral("Port"));
+  db.setHostName(host);
   if (!port.isEmpty()) db.setPort(port.toInt());
   db.setDatabaseName(ConnectionValue(QStringLiteral("Initial Catalog")));
   db.setUserName(ConnectionValue(QStringLiteral("User ID")));

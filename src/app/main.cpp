@@ -1,0 +1,40 @@
+// The program's entry: the application object, the prompter, then the start-up sequence.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <exception>
+
+#include "app/startup.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/prompter.h"
+#include "ui/base/widgetprompter.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Qt's own dialogs in Chinese, when the translations are installed.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtTexts);
+  WidgetPrompter prompter;
+  SetPrompter(&prompter);
+  SetApplicationFont(app);
+
+  // No exception may leave through Qt's frames; whatever reaches here is shown, then we end.
+  int exitCode = 0;
+  try {
+    exitCode = RunStartup();
+  } catch (const EAbort&) {
+  } catch (const EError& e) {
+    ShowInfo(e.Message());
+    exitCode = 1;
+  } catch (const std::exception& e) {
+    ShowInfo(QString::fromLocal8Bit(e.what()));
+    exitCode = 1;
+  }
+  DoneDataLayer();
+  SetPrompter(nullptr);
+  return exitCode;
+}

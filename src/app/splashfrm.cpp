@@ -1,0 +1,35 @@
+#include "app/splashfrm.h"
+
+#include <QFileInfo>
+#include <QScreen>
+
+#include "data/programdir.h"
+#include "ui/base/uiresources.h"
+#include "ui_splashfrm.h"
+
+TSplashFrm::TSplashFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TSplashFrm>()) {
+  InitUiResources();
+  ui->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  // A customer's own picture beside the program replaces the built-in one.
+  const QString custom = ProgramDir() + QStringLiteral("/splash.jpg");
+  QPixmap picture;
+  if (QFileInfo::exists(custom)) picture.load(custom);
+  if (picture.isNull()) picture.load(QStringLiteral(":/images/splash.png"));
+  ui->Image1->setPixmap(picture);
+  adjustSize();
+}
+
+TSplashFrm::~TSplashFrm() = default;
+
+void TSplashFrm::ShowStatus(const QString& text) {
+  ui->Label1->setText(text.isEmpty() ? ui->Label1->text() + QLatin1Char('.') : text);
+  ui->Label1->repaint();
+}
+
+QString TSplashFrm::Status() const { return ui->Label1->text(); }
+
+void TSplashFrm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
