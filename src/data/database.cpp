@@ -434,6 +434,22 @@ int TDatabase::OpenInto(TDataSet& target, const QString& sql, const TDBParameter
   const TPreparedSql prepared = PrepareSql(sql, params);
   QString error;
   bool ok = false;
+  try {
+    ok = readInto(target, prepared, error);
+  } catch (...) {
+    target.Close();  // a value that would not convert: no half-loaded set stays behind
+    throw;
+  }
+  if (!ok) {
+    target.Close();
+    ShowInfo(openErrorText(sql, error));
+    throw EAbort();
+  }
+  return target.RecordCount();
+}
+
+bool TDatabase::readInto(TDataSet& target, const TPreparedSql& prepared, QString& error) {
+  bool ok = false;
   if (!IsSqlServer()) {
     const QVariant handle = Connection().driver()->handle();
     sqlite3* db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
@@ -469,12 +485,7 @@ int TDatabase::OpenInto(TDataSet& target, const QString& sql, const TDBParameter
       target.EndLoad();
     }
   }
-  if (!ok) {
-    target.Close();
-    ShowInfo(openErrorText(sql, error));
-    throw EAbort();
-  }
-  return target.RecordCount();
+  return ok;
 }
 
 QString TDatabase::DateLiteral(const QDate& date) const {

@@ -9,6 +9,7 @@
 #include "data/dbparam.h"
 
 class TDataSet;
+struct TPreparedSql;
 
 // Provider names of our connection strings.
 inline constexpr const char* kSqliteProvider = "SQLite";
@@ -58,6 +59,7 @@ public:
 
 private:
   void ensureOpen();
+  bool readInto(TDataSet& target, const TPreparedSql& prepared, QString& error);
   bool openConnection(QString& error);
   void runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
                   int* rowsAffected);

@@ -10,6 +10,7 @@
 // physical ids after sort and filter. RecNo counts visible rows from 1.
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -86,7 +87,9 @@ public:
   static QString FormatValue(TFieldType type, const QVariant& v);
 
 private:
+  friend class TDataSet;
   TDataSet* owner_;
+  int index_ = -1;  // set by TDataSet::AddField
   TFieldType type_;
   QString name_;
   TFieldKind kind_;
@@ -95,7 +98,7 @@ private:
   int size_ = 0;
   int displayWidth_ = 0;
   bool readOnly_ = false;
-  TDataSet* lookupDataSet_ = nullptr;
+  QPointer<TDataSet> lookupDataSet_;  // a destroyed lookup set reads as none
   QString keyFields_, lookupKeyFields_, lookupResultField_;
 };
 
