@@ -1,5 +1,6 @@
 // The program's entry: the application object, the prompter, then the start-up sequence.
 #include <QApplication>
+#include "ui/base/application.h"
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,7 +13,7 @@
 #include "ui/base/widgetprompter.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   // Qt's own dialogs in Chinese, when the translations are installed.
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QTimeZone>
 #include <QUuid>
 
 #include "data/dataset.h"
@@ -395,6 +396,14 @@ bool TDatabase::openConnection(QString& error) {
   }
   QSqlQuery q(db);
   q.exec(QStringLiteral("set datestyle to ISO"));
+  // The driver sends date-times as UTC instants; the columns hold local wall-clock times, so the
+  // session must convert with the client's zone, not the server's.
+  const QByteArray zone = QTimeZone::systemTimeZoneId();
+  if (!zone.isEmpty()) {
+    q.prepare(QStringLiteral("select set_config('TimeZone', ?, false)"));
+    q.addBindValue(QString::fromLatin1(zone));
+    q.exec();
+  }
   return true;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// What every window of the program's own shares, whatever Qt class it builds on: F1 opens its
+// help page, and a window without a frame can be resized by its edges.
+#include <QtGlobal>
+#include <qnamespace.h>
+#include <functional>
+
+class QWidget;
+class QMouseEvent;
+
+// Which edges a press at (x, y) in a frameless window of size w × h grips: corners take 10
+// pixels, edges 5; none outside those bands.
+Qt::Edges BorderlessGrip(int x, int y, int w, int h);
+
+// Installs F1 → showHelp() on `window` (wherever the focus is inside it).
+void InstallHelpKey(QWidget* window, std::function<void()> showHelp);
+// Starts a system resize when `event` presses on the edge of a frameless `window`; true if so.
+bool StartBorderlessResize(QWidget* window, QMouseEvent* event);

@@ -1,0 +1,9 @@
+#pragma once
+// Where windows go: the main window owns the list windows (so they stay above it) and is the
+// reference for centring.
+class QWidget;
+
+QWidget* MainWindow();            // nullptr until the main window exists
+void SetMainWindow(QWidget* w);   // set by the main window; nullptr when it closes
+// Centres `window` on `reference` when given and visible, else on the screen.
+void CenterOn(QWidget* window, QWidget* reference);
