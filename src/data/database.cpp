@@ -256,8 +256,43 @@ private:
       ++i;
     }
     if (i == bytes) return QStringView(out, bytes);
+    const qsizetype decoded = decodeUtf8(reinterpret_cast<const unsigned char*>(text), i, bytes, out);
+    if (decoded >= 0) return QStringView(out, decoded);
+    // Not well-formed: let Qt's decoder replace what it cannot read.
     QChar* end = decoder_.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(text + i, bytes - i));
     return QStringView(out, reinterpret_cast<char16_t*>(end) - out);
+  }
+
+  // Decodes well-formed UTF-8 from `i` on into `out` (which holds the ASCII prefix already);
+  // returns the UTF-16 length, or -1 at the first malformed sequence.
+  static qsizetype decodeUtf8(const unsigned char* s, int i, int n, char16_t* out) {
+    qsizetype o = i;
+    while (i < n) {
+      const unsigned c = s[i];
+      if (c < 0x80) {
+        out[o++] = char16_t(c);
+        ++i;
+      } else if (c >= 0xC2 && c < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+        out[o++] = char16_t(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+        i += 2;
+      } else if (c >= 0xE0 && c < 0xF0 && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+        const unsigned u = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+        if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) return -1;
+        out[o++] = char16_t(u);
+        i += 3;
+      } else if (c >= 0xF0 && c < 0xF5 && i + 3 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80 &&
+                 (s[i + 3] & 0xC0) == 0x80) {
+        const unsigned u =
+            ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+        if (u < 0x10000 || u > 0x10FFFF) return -1;
+        out[o++] = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        out[o++] = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+        i += 4;
+      } else {
+        return -1;
+      }
+    }
+    return o;
   }
 
   sqlite3* db_;

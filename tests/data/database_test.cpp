@@ -291,3 +291,19 @@ TEST(ClientDataSetTest, CriteriaRecordStaysInInsertAndResets) {
   EXPECT_EQ(where.DataSet()->State(), TDataSetState::Insert);
   EXPECT_TRUE(where.DataSet()->FieldByName("Code")->IsNull());
 }
+
+TEST_P(DatabaseTest, TextsOfEveryKindReadBackUnchanged) {
+  const QStringList texts = {"", "plain", "钢板 Q235 δ=1.5", "𝄞 音符 and é", QString(50, QChar(0x4E2D))};
+  for (int i = 0; i < texts.size(); ++i) insertMaterial(i + 1, QString("M-%1").arg(i), texts[i]);
+  TQuerySet q;
+  q.Open("select Name from Materials order by Id");
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(q.Query()->ValueAt(i, 0).toString(), texts[i]) << i;
+
+  if (!IsPostgres()) {
+    // A file written by other means may hold malformed UTF-8: it reads with replacement marks.
+    Database->Execute("update Materials set Name = cast(x'41e4bd42' as text) where Id=1");
+    q.Open("select Name from Materials where Id=1");
+    const QString read = q.Query()->ValueAt(0, 0).toString();
+    EXPECT_TRUE(read.startsWith('A') && read.endsWith('B')) << read.toStdString();
+  }
+}
