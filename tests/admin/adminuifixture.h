@@ -1,0 +1,78 @@
+#pragma once
+// Window tests of the admin forms: a fresh database, cfg.ini in a temporary program folder, and
+// a scripted modal runner that plays one step per modal run, so nothing ever blocks.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QQueue>
+#include <functional>
+
+#include "adminfixture.h"
+#include "data/programdir.h"
+#include "ui/base/runmodal.h"
+
+class ModalScript {
+public:
+  using Step = std::function<int(QDialog*)>;
+  ModalScript() {
+    previous_ = SetModalRunner([this](QDialog* dlg) { return run(dlg); });
+  }
+  ~ModalScript() { SetModalRunner(previous_); }
+  ModalScript& Then(Step step) {
+    steps_.enqueue(std::move(step));
+    return *this;
+  }
+  bool Done() const { return steps_.isEmpty(); }
+  QStringList Shown;  // object names of the windows run, in order
+
+private:
+  int run(QDialog* dlg) {
+    Shown << dlg->objectName();
+    dlg->setResult(QDialog::Rejected);  // as exec() starts
+    if (steps_.isEmpty()) {
+      ADD_FAILURE() << "unexpected modal run of " << dlg->objectName().toStdString();
+      return QDialog::Rejected;
+    }
+    return steps_.dequeue()(dlg);
+  }
+  QQueue<Step> steps_;
+  ModalRunner previous_;
+};
+
+class AdminUiTest : public AdminDbTest {
+protected:
+  void SetUp() override {
+    AdminDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SetProgramPathForTests(dir->filePath(QStringLiteral("mochuan")));
+  }
+  void TearDown() override {
+    SetProgramPathForTests(QString());
+    AdminDbTest::TearDown();
+  }
+
+  template <typename W>
+  static W* child(QWidget* parent, const char* name) {
+    W* w = parent->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // The dialog's own bottom button (an owned editor has buttons of the same names).
+  static QPushButton* button(QDialog* dlg, const char* name) {
+    return dlg->findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  }
+  static int pressOk(QDialog* dlg) {
+    button(dlg, "OkBtn1")->click();
+    return dlg->result();
+  }
+  // With MOCHUAN_SHOTS_DIR set, keeps a picture of the window for a look.
+  static void shot(QWidget* window, const QString& name) {
+    const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
+    if (shots.isEmpty()) return;
+    QDir().mkpath(shots);
+    window->show();
+    QApplication::processEvents();
+    window->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+  }
+};
