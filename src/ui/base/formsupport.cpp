@@ -1,6 +1,11 @@
 #include "ui/base/formsupport.h"
 
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeySequence>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QWidget>
@@ -32,4 +37,28 @@ bool StartBorderlessResize(QWidget* window, QMouseEvent* event) {
   const Qt::Edges edges = BorderlessGrip(p.x(), p.y(), window->width(), window->height());
   if (!edges || !window->windowHandle()) return false;
   return window->windowHandle()->startSystemResize(edges);
+}
+
+QWidget* BuildDialogFrame(QDialog* dialog, const QList<QPushButton*>& buttons) {
+  auto* layout = new QVBoxLayout(dialog);
+  auto* content = new QWidget(dialog);
+  content->setObjectName(QStringLiteral("ContentArea"));
+  layout->addWidget(content, 1);
+
+  auto* bevel = new QFrame(dialog);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(bevel);
+
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* b : buttons) row->addWidget(b);
+  layout->addLayout(row);
+  return content;
+}
+
+QPushButton* NewDialogButton(QDialog* dialog, const QString& caption, const QString& objectName) {
+  auto* button = new QPushButton(caption, dialog);
+  button->setObjectName(objectName);
+  return button;
 }

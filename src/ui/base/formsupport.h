@@ -5,8 +5,13 @@
 #include <qnamespace.h>
 #include <functional>
 
-class QWidget;
+class QDialog;
 class QMouseEvent;
+class QPushButton;
+class QWidget;
+#include <QList>
+#include <QString>
+
 
 // Which edges a press at (x, y) in a frameless window of size w × h grips: corners take 10
 // pixels, edges 5; none outside those bands.
@@ -16,3 +21,9 @@ Qt::Edges BorderlessGrip(int x, int y, int w, int h);
 void InstallHelpKey(QWidget* window, std::function<void()> showHelp);
 // Starts a system resize when `event` presses on the edge of a frameless `window`; true if so.
 bool StartBorderlessResize(QWidget* window, QMouseEvent* event);
+
+// The frame every dialog of the program shares: a content area over a bevel line and a row of
+// buttons at the bottom right. Returns the content area (object name "ContentArea").
+QWidget* BuildDialogFrame(QDialog* dialog, const QList<QPushButton*>& buttons);
+// A button of that row, with its caption and object name.
+QPushButton* NewDialogButton(QDialog* dialog, const QString& caption, const QString& objectName);

@@ -1,10 +1,6 @@
 #include "ui/base/tadlgfrm.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include "ui/base/command.h"
 #include "ui/base/formsupport.h"
@@ -13,29 +9,11 @@
 
 TADlgFrm::TADlgFrm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  auto* layout = new QVBoxLayout(this);
-  content_ = new QWidget(this);
-  content_->setObjectName(QStringLiteral("ContentArea"));
-  layout->addWidget(content_, 1);
-
-  auto* bevel = new QFrame(this);
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  layout->addWidget(bevel);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  okBtn_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-  okBtn_->setObjectName(QStringLiteral("OkBtn1"));
+  okBtn_ = NewDialogButton(this, QStringLiteral("确定(&O)"), QStringLiteral("OkBtn1"));
   okBtn_->setDefault(true);
-  cancelBtn_ = new QPushButton(QStringLiteral("取消"), this);
-  cancelBtn_->setObjectName(QStringLiteral("CancelBtn1"));
-  helpBtn_ = new QPushButton(QStringLiteral("帮助"), this);
-  helpBtn_->setObjectName(QStringLiteral("HelpBtn1"));
-  buttons->addWidget(okBtn_);
-  buttons->addWidget(cancelBtn_);
-  buttons->addWidget(helpBtn_);
-  layout->addLayout(buttons);
+  cancelBtn_ = NewDialogButton(this, QStringLiteral("取消"), QStringLiteral("CancelBtn1"));
+  helpBtn_ = NewDialogButton(this, QStringLiteral("帮助"), QStringLiteral("HelpBtn1"));
+  content_ = BuildDialogFrame(this, {okBtn_, cancelBtn_, helpBtn_});
 
   connect(okBtn_, &QPushButton::clicked, this, Cmd([this] { done(Accepted); }));
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,9 +1,6 @@
 #include "ui/base/tainfodlgfrm.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/base/command.h"
 #include "ui/base/formsupport.h"
@@ -12,25 +9,9 @@
 
 TAInfoDlgFrm::TAInfoDlgFrm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  auto* layout = new QVBoxLayout(this);
-  content_ = new QWidget(this);
-  content_->setObjectName(QStringLiteral("ContentArea"));
-  layout->addWidget(content_, 1);
-
-  auto* bevel = new QFrame(this);
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  layout->addWidget(bevel);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  closeBtn_ = new QPushButton(QStringLiteral("关闭"), this);
-  closeBtn_->setObjectName(QStringLiteral("CloseBtn1"));
-  helpBtn_ = new QPushButton(QStringLiteral("帮助"), this);
-  helpBtn_->setObjectName(QStringLiteral("HelpBtn1"));
-  buttons->addWidget(closeBtn_);
-  buttons->addWidget(helpBtn_);
-  layout->addLayout(buttons);
+  closeBtn_ = NewDialogButton(this, QStringLiteral("关闭"), QStringLiteral("CloseBtn1"));
+  helpBtn_ = NewDialogButton(this, QStringLiteral("帮助"), QStringLiteral("HelpBtn1"));
+  content_ = BuildDialogFrame(this, {closeBtn_, helpBtn_});
 
   connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
   connect(helpBtn_, &QPushButton::clicked, this, Cmd([this] { ShowHelp(); }));

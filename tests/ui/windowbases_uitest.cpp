@@ -1,0 +1,140 @@
+// The window bases and the command wrapper: what every window of the program relies on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "data/errors.h"
+#include "data/programdir.h"
+#include "support/scriptedprompter.h"
+#include "ui/base/command.h"
+#include "ui/base/formsupport.h"
+#include "ui/base/help.h"
+#include "ui/base/tadlgfrm.h"
+#include "ui/base/tainfodlgfrm.h"
+#include "ui/base/twinfrm.h"
+
+namespace {
+
+class CheckedDlg : public TADlgFrm {
+public:
+  bool allow = false;
+  int asked = 0;
+  bool CloseQuery() override {
+    ++asked;
+    return allow;
+  }
+};
+
+// Records the help pages opened instead of starting a browser.
+struct OpenedUrls {
+  QList<QUrl> urls;
+  UrlOpener previous;
+  OpenedUrls() {
+    previous = SetUrlOpener([this](const QUrl& u) {
+      urls << u;
+      return true;
+    });
+  }
+  ~OpenedUrls() { SetUrlOpener(previous); }
+};
+
+}  // namespace
+
+TEST(WindowBasesTest, BorderlessGripTakesTenPixelCornersAndFivePixelEdges) {
+  struct Case {
+    int x, y;
+    Qt::Edges edges;
+  };
+  const int w = 200, h = 100;
+  const Case cases[] = {
+      {3, 3, Qt::TopEdge | Qt::LeftEdge},     {195, 9, Qt::TopEdge | Qt::RightEdge},
+      {195, 95, Qt::BottomEdge | Qt::RightEdge}, {9, 91, Qt::BottomEdge | Qt::LeftEdge},
+      {4, 50, Qt::LeftEdge},                   {100, 4, Qt::TopEdge},
+      {196, 50, Qt::RightEdge},                {100, 96, Qt::BottomEdge},
+      {7, 50, {}},                             {100, 50, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BorderlessGrip(c.x, c.y, w, h), c.edges) << c.x << "," << c.y;
+}
+
+TEST(WindowBasesTest, OkClosesOnlyWhenTheCloseQueryAgreesAndEscCancels) {
+  CheckedDlg dlg;
+  dlg.show();
+  dlg.OkBtn()->click();
+  EXPECT_EQ(dlg.asked, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.allow = true;
+  dlg.OkBtn()->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+  dlg.show();
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(dlg.asked, 2);  // cancelling asks nothing
+
+  TAInfoDlgFrm info;
+  info.show();
+  QTest::keyClick(&info, Qt::Key_Escape);
+  EXPECT_FALSE(info.isVisible());
+}
+
+TEST(WindowBasesTest, HelpOpensThePageOfTheWindowOrSaysThereIsNone) {
+  QTemporaryDir dir;
+  SetProgramPathForTests(QDir(dir.path()).filePath("mochuan"));
+  QDir(dir.path()).mkpath("help");
+  QFile page(QDir(dir.path()).filePath("help/MaterialsInfo.html"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+
+  ScriptedPrompter prompter;
+  OpenedUrls opened;
+  TWinFrm* win = new TWinFrm;
+  win->setObjectName("MaterialsInfoFrm");
+  win->show();
+  win->ShowHelp();
+  ASSERT_EQ(opened.urls.size(), 1);
+  EXPECT_TRUE(opened.urls[0].toLocalFile().endsWith("help/MaterialsInfo.html"));
+
+  CheckedDlg dlg;
+  dlg.setObjectName("LoginFrm");
+  dlg.HelpBtn()->click();  // no page for this one
+  EXPECT_EQ(prompter.LastText(), "暂无帮助文件");
+  EXPECT_EQ(HelpTopicOf("mainFrm"), "main");
+  win->close();
+  SetProgramPathForTests(QString());
+}
+
+TEST(WindowBasesTest, ListWindowsFreeThemselvesWhenClosed) {
+  QPointer<TWinFrm> win = new TWinFrm;
+  win->show();
+  win->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(win.isNull());
+}
+
+TEST(CommandTest, AbortIsSilentAndErrorsReachTheHandler) {
+  QStringList handled;
+  const ErrorHandler previous = SetErrorHandler([&](const QString& cls, const QString& msg) { handled << cls + ":" + msg; });
+  EXPECT_FALSE(RunCommand([] { Abort(); }));
+  EXPECT_TRUE(handled.isEmpty());
+  EXPECT_FALSE(RunCommand([] { throw EError("坏了"); }));
+  EXPECT_FALSE(RunCommand([] { throw std::runtime_error("boom"); }));
+  EXPECT_TRUE(RunCommand([] {}));
+  ASSERT_EQ(handled.size(), 2);
+  EXPECT_EQ(handled[0], "EError:坏了");
+  EXPECT_TRUE(handled[1].endsWith(":boom"));
+
+  // A handler that fails itself still gets the message shown.
+  ScriptedPrompter prompter;
+  SetErrorHandler([](const QString&, const QString&) { throw EError("handler failed"); });
+  RunCommand([] { throw EError("原来的错误"); });
+  EXPECT_EQ(prompter.LastText(), "原来的错误");
+  SetErrorHandler(previous);
+}
