@@ -6,6 +6,8 @@
 #include <QTranslator>
 #include <exception>
 
+#include "admin/adminobjects.h"
+#include "app/mainloop.h"
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
 
   // No exception may leave through Qt's frames; whatever reaches here is shown, then we end.
   int exitCode = 0;
+  MainLoopHook = [] { return RunMainLoop(); };
   try {
     exitCode = RunStartup();
   } catch (const EAbort&) {
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     ShowInfo(QString::fromLocal8Bit(e.what()));
     exitCode = 1;
   }
+  DoneAdminObjects();
   DoneDataLayer();
   SetPrompter(nullptr);
   return exitCode;

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "admin/adminobjects.h"
 #include "app/splashfrm.h"
 #include "data/database.h"
 #include "data/forms/dbconfigfrm.h"
@@ -59,6 +60,7 @@ bool RunConnectLoop(TDBConfigFrm& dialog) {
 
 int RunStartup() {
   InitDataLayer();
+  InitAdminObjects();
   QCoreApplication::setApplicationName(QStringLiteral("墨川生产管理系统"));
   InitUiResources();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/mochuan.png")));
