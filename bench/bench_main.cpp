@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchutil.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/queryset.h"
@@ -28,24 +29,6 @@ namespace {
 const char* kMaterialsSql = "select * from Materials";
 const char* kFilter = "Name like '%钢%' and Price > 10 and Code like 'M0%'";
 
-// Best of several runs, in milliseconds.
-double bestOf(int runs, const std::function<void()>& work) {
-  double best = 1e100;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
-
-void report(const char* what, double ours, double baseline, double goal) {
-  const double ratio = ours / baseline;
-  std::printf("%-44s %10.1f ms   baseline %10.1f ms   ratio %5.2f   goal <= %.0fx  %s\n", what, ours, baseline,
-              ratio, goal, ratio <= goal ? "ok" : "MISSED");
-}
-
 sqlite3* handleOf(const QSqlDatabase& db) {
   return *static_cast<sqlite3* const*>(db.driver()->handle().data());
 }
@@ -55,13 +38,14 @@ qint64 rawReadLoop(sqlite3* db, qint64* rawBytes) {
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(db, kMaterialsSql, -1, &stmt, nullptr);
   qint64 rows = 0, bytes = 0;
+  volatile double sink = 0;  // keeps the reads from being optimised away
   const int columns = sqlite3_column_count(stmt);
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     ++rows;
     for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: bytes += sqlite3_column_int64(stmt, c) != 0 ? 8 : 8; break;
-        case SQLITE_FLOAT: bytes += sqlite3_column_double(stmt, c) != 0 ? 8 : 8; break;
+        case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, c); bytes += 8; break;
+        case SQLITE_FLOAT: sink += sqlite3_column_double(stmt, c); bytes += 8; break;
         case SQLITE_TEXT: sqlite3_column_text(stmt, c); bytes += sqlite3_column_bytes(stmt, c); break;
         case SQLITE_BLOB: bytes += sqlite3_column_bytes(stmt, c); break;
         default: break;

@@ -10,35 +10,8 @@
 
 #include "adminfixture.h"
 #include "data/programdir.h"
+#include "support/modalscript.h"
 #include "ui/base/runmodal.h"
-
-class ModalScript {
-public:
-  using Step = std::function<int(QDialog*)>;
-  ModalScript() {
-    previous_ = SetModalRunner([this](QDialog* dlg) { return run(dlg); });
-  }
-  ~ModalScript() { SetModalRunner(previous_); }
-  ModalScript& Then(Step step) {
-    steps_.enqueue(std::move(step));
-    return *this;
-  }
-  bool Done() const { return steps_.isEmpty(); }
-  QStringList Shown;  // object names of the windows run, in order
-
-private:
-  int run(QDialog* dlg) {
-    Shown << dlg->objectName();
-    dlg->setResult(QDialog::Rejected);  // as exec() starts
-    if (steps_.isEmpty()) {
-      ADD_FAILURE() << "unexpected modal run of " << dlg->objectName().toStdString();
-      return QDialog::Rejected;
-    }
-    return steps_.dequeue()(dlg);
-  }
-  QQueue<Step> steps_;
-  ModalRunner previous_;
-};
 
 class AdminUiTest : public AdminDbTest {
 protected:

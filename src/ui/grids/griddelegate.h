@@ -1,0 +1,34 @@
+#pragma once
+// TGridDelegate: paints the grids' cells and hosts their in-place editors. The grid tells it the
+// background of each cell (the lines grid shades read-only cells) and whether the current cell
+// is drawn highlighted; it keeps track of the one open editor so that the grid can write the
+// editor's text into the record whenever the dataset asks for pending input, and it hands Enter
+// typed into an editor to the grid's own Enter navigation.
+#include <QColor>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class TGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+public:
+  explicit TGridDelegate(QObject* parent = nullptr);
+
+  std::function<QColor(const QModelIndex&)> BackgroundOf;  // invalid colour: the standard one
+  std::function<bool()> EnterPressed;  // true when the grid handled Enter typed into an editor
+  bool HighlightCurrent = false;       // the current cell of a focused grid shows as selected
+  bool HighlightCurrentRow = false;    // ... and with it the whole current row
+
+  QWidget* OpenEditor() const { return editor_; }
+  void CommitOpenEditor();  // writes the open editor's text into the model
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+  mutable QPointer<QWidget> editor_;
+};

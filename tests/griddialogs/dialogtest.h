@@ -1,0 +1,48 @@
+#pragma once
+// Window tests of the grid dialogs: a scripted modal runner that plays one step per modal run
+// (so nothing blocks), the scripted prompter, and pictures kept when MOCHUAN_SHOTS_DIR is set.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QQueue>
+#include <functional>
+
+#include "support/scriptedprompter.h"
+#include "ui/base/help.h"
+#include "support/modalscript.h"
+#include "ui/base/runmodal.h"
+
+class DialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previousOpener_ = SetUrlOpener([this](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+  }
+  void TearDown() override { SetUrlOpener(previousOpener_); }
+
+  template <typename W>
+  static W* child(QWidget* parent, const char* name) {
+    W* w = parent->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // With MOCHUAN_SHOTS_DIR set, keeps a picture of the window for a look.
+  static void shot(QWidget* window, const QString& name) {
+    const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
+    if (shots.isEmpty()) return;
+    QDir().mkpath(shots);
+    window->show();
+    QApplication::processEvents();
+    window->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+  }
+
+  ScriptedPrompter prompter;
+  QList<QUrl> opened;
+
+private:
+  UrlOpener previousOpener_;
+};
