@@ -261,11 +261,9 @@ void TDataSet::Impl::postPending() {
     postInsert();
 }
 
-void TDataSet::Impl::postEdit() {
-  const qint64 row = editRow;
-  const int p = currentRow() == row ? cur : visibleIndexOf(row);
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (changed[i] && !fields[i]->IsLookup()) store.Column(int(i))->SetValue(row, buffer[i]);
+// The stored row's calculated fields, then back to browsing. A failing calculation must not
+// leave the set in edit state: its error is handed back for the caller to raise at the end.
+std::exception_ptr TDataSet::Impl::finishPost(qint64 row) {
   std::exception_ptr calcError;
   try {
     computeCalc(row);
@@ -275,6 +273,15 @@ void TDataSet::Impl::postEdit() {
   discardEdit();
   state = TDataSetState::Browse;
   ++version;
+  return calcError;
+}
+
+void TDataSet::Impl::postEdit() {
+  const qint64 row = editRow;
+  const int p = currentRow() == row ? cur : visibleIndexOf(row);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (changed[i] && !fields[i]->IsLookup()) store.Column(int(i))->SetValue(row, buffer[i]);
+  const std::exception_ptr calcError = finishPost(row);
 
   // Most posts leave the row where it was: then the order needs no rework.
   const bool visible = rowVisible(row);
@@ -315,15 +322,7 @@ void TDataSet::Impl::postInsert() {
   const qint64 row = store.NewRow(seqForInsert());
   for (size_t i = 0; i < fields.size(); ++i)
     if (!fields[i]->IsLookup() && !buffer[i].isNull()) store.Column(int(i))->SetValue(row, buffer[i]);
-  std::exception_ptr calcError;
-  try {
-    computeCalc(row);
-  } catch (...) {
-    calcError = std::current_exception();
-  }
-  discardEdit();
-  state = TDataSetState::Browse;
-  ++version;
+  const std::exception_ptr calcError = finishPost(row);
   posDirty = true;
   notifyState();
   if (rowVisible(row)) {

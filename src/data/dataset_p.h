@@ -112,6 +112,7 @@ struct TDataSet::Impl : public TFilterContext {
   bool hasCalcFields() const;
   void discardEdit();
   void postPending();
+  std::exception_ptr finishPost(qint64 row);
   void postEdit();
   void postInsert();
   qint64 seqForInsert();
