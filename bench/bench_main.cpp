@@ -21,6 +21,7 @@
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/queryset.h"
+#include "data/sqlitevalue.h"
 #include "schema/scaledata.h"
 #include "schema/schemainstaller.h"
 
@@ -28,10 +29,6 @@ namespace {
 
 const char* kMaterialsSql = "select * from Materials";
 const char* kFilter = "Name like '%钢%' and Price > 10 and Code like 'M0%'";
-
-sqlite3* handleOf(const QSqlDatabase& db) {
-  return *static_cast<sqlite3* const*>(db.driver()->handle().data());
-}
 
 // The least a reader can do: step through every row and look at every value once.
 qint64 rawReadLoop(sqlite3* db, qint64* rawBytes) {
@@ -122,7 +119,7 @@ int main(int argc, char** argv) {
     const QString file = prepareDatabase(
         parser.isSet("db") ? parser.value("db") : tmp.filePath(QString("bench-%1.db").arg(scale)), scale);
     if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) return 1;
-    sqlite3* raw = handleOf(Database->Connection());
+    sqlite3* raw = SqliteHandle(Database->Connection());
 
     qint64 rawBytes = 0;
     const qint64 rows = rawReadLoop(raw, &rawBytes);  // also warms the page cache

@@ -18,6 +18,7 @@
 #include "data/programdir.h"
 #include "data/prompter.h"
 #include "data/recordset.h"
+#include "data/sqlitevalue.h"
 #include "data/sqlparams.h"
 
 TDatabase* Database = nullptr;
@@ -47,25 +48,6 @@ QString connectionValue(const QString& connectionString, const QString& key) {
     if (item.left(eq).trimmed() == key) return item.mid(eq + 1).trimmed();
   }
   return {};
-}
-
-QString sqliteText(const QDateTime& dt) {
-  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// Values as the SQLite file keeps them: dates as ISO text that sorts and compares as text.
-QVariant toSqliteValue(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return v;
-  switch (v.typeId()) {
-    case QMetaType::QDateTime:
-      return sqliteText(v.toDateTime());
-    case QMetaType::QDate:
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::Bool:
-      return v.toBool() ? 1 : 0;
-    default:
-      return v;
-  }
 }
 
 QString errorText(const QSqlError& e) {
@@ -175,7 +157,7 @@ private:
 
   bool bindAll() {
     for (int i = 0; i < prepared_.Values.size(); ++i) {
-      const QVariant v = toSqliteValue(prepared_.Values[i]);
+      const QVariant v = ToSqliteValue(prepared_.Values[i]);
       const int at = i + 1;
       int rc = SQLITE_OK;
       if (!v.isValid() || v.isNull()) {
@@ -304,7 +286,7 @@ private:
 
 void bindAll(QSqlQuery& q, const TPreparedSql& prepared, bool sqlite) {
   for (int i = 0; i < prepared.Values.size(); ++i)
-    q.bindValue(i, sqlite ? toSqliteValue(prepared.Values[i]) : prepared.Values[i]);
+    q.bindValue(i, sqlite ? ToSqliteValue(prepared.Values[i]) : prepared.Values[i]);
 }
 
 }  // namespace
@@ -495,8 +477,7 @@ int TDatabase::OpenInto(TDataSet& target, const QString& sql, const TDBParameter
 bool TDatabase::readInto(TDataSet& target, const TPreparedSql& prepared, QString& error) {
   bool ok = false;
   if (!IsSqlServer()) {
-    const QVariant handle = Connection().driver()->handle();
-    sqlite3* db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    sqlite3* db = SqliteHandle(Connection());
     if (!db) throw EError(QStringLiteral("数据库连接不可用."));
     ok = SqliteReader(db, prepared).Run(target, error);
   } else {

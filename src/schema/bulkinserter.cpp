@@ -1,3 +1,4 @@
+#include "data/sqlitevalue.h"
 #include "schema/bulkinserter.h"
 
 #include <sqlite3.h>
@@ -20,25 +21,6 @@ QSqlDatabase openedConnection(TDatabase& db) {
   return db.Connection();
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-  const QVariant handle = db.driver()->handle();
-  return handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
-}
-
-QVariant sqliteValue(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return v;
-  switch (v.typeId()) {
-    case QMetaType::QDateTime:
-      return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::Bool:
-      return v.toBool() ? 1 : 0;
-    default:
-      return v;
-  }
-}
-
 }  // namespace
 
 TBulkInserter::TBulkInserter(TDatabase& db, const QString& table, const QStringList& columns)
@@ -50,7 +32,7 @@ TBulkInserter::TBulkInserter(TDatabase& db, const QString& table, const QStringL
                                kMaxRowsPerStatement)),
       full_(openedConnection(db)) {
   if (!sqlite_) return;
-  sqlite3* handle = sqliteHandle(db.Connection());
+  sqlite3* handle = SqliteHandle(db.Connection());
   const QByteArray sql = statementFor(1).toUtf8();
   if (!handle || sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &sqliteStatement_, nullptr) != SQLITE_OK)
     throw EError(QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "no SQLite connection") +
@@ -72,7 +54,7 @@ QString TBulkInserter::statementFor(int rows) const {
 void TBulkInserter::execute(QSqlQuery& query, int rows) {
   if (parent_) parent_->Flush();
   const int count = rows * int(columns_.size());
-  for (int i = 0; i < count; ++i) query.bindValue(i, sqlite_ ? sqliteValue(pending_[i]) : pending_[i]);
+  for (int i = 0; i < count; ++i) query.bindValue(i, sqlite_ ? ToSqliteValue(pending_[i]) : pending_[i]);
   if (!query.exec())
     throw EError(query.lastError().databaseText().trimmed() + QStringLiteral("\r\n") +
                  QStringLiteral("insert into %1").arg(table_));
@@ -83,7 +65,7 @@ void TBulkInserter::execute(QSqlQuery& query, int rows) {
 void TBulkInserter::insertSqliteRow(const QVariantList& row) {
   sqlite3_stmt* st = sqliteStatement_;
   for (int i = 0; i < row.size(); ++i) {
-    const QVariant v = sqliteValue(row[i]);
+    const QVariant v = ToSqliteValue(row[i]);
     const int pos = i + 1;
     if (!v.isValid() || v.isNull()) {
       sqlite3_bind_null(st, pos);
