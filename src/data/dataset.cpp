@@ -916,7 +916,8 @@ QVariant TDataSet::ValueAt(int row, int field) const {
 
 QString TDataSet::DisplayTextAt(int row, int field) const {
   if (field < 0 || field >= FieldCount()) return QString();
-  return TField::FormatValue(d->fields[size_t(field)]->DataType(), ValueAt(row, field));
+  const TField* f = d->fields[size_t(field)].get();
+  return TField::FormatValue(f->DataType(), ValueAt(row, field), f->DisplayFormat());
 }
 
 TBookmark TDataSet::BookmarkAt(int row) const {

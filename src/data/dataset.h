@@ -49,6 +49,9 @@ public:
   void SetSize(int size) { size_ = size; }
   int DisplayWidth() const;  // pixels for grids: set explicitly, else derived from type and size
   void SetDisplayWidth(int px) { displayWidth_ = px; }
+  // A number format such as "0.00" (fixed decimals) for showing floats; empty shows the value as is.
+  const QString& DisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const QString& format) { displayFormat_ = format; }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool ro) { readOnly_ = ro; }
   bool CanModify() const;  // data field, not read-only
@@ -85,6 +88,7 @@ public:
   // midnight), floats in shortest form, booleans "True"/"False", null "".
   QString DisplayText() const;
   static QString FormatValue(TFieldType type, const QVariant& v);
+  static QString FormatValue(TFieldType type, const QVariant& v, const QString& displayFormat);
 
 private:
   friend class TDataSet;
@@ -98,6 +102,7 @@ private:
   int size_ = 0;
   int displayWidth_ = 0;
   bool readOnly_ = false;
+  QString displayFormat_;
   QPointer<TDataSet> lookupDataSet_;  // a destroyed lookup set reads as none
   QString keyFields_, lookupKeyFields_, lookupResultField_;
 };

@@ -106,7 +106,18 @@ QByteArray TField::AsBytes() const {
   return AsString().toUtf8();
 }
 
-QString TField::DisplayText() const { return FormatValue(type_, Value()); }
+QString TField::DisplayText() const { return FormatValue(type_, Value(), displayFormat_); }
+
+QString TField::FormatValue(TFieldType type, const QVariant& v, const QString& displayFormat) {
+  if (displayFormat.isEmpty() || v.isNull() || (type != TFieldType::Float && type != TFieldType::Integer))
+    return FormatValue(type, v);
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok) return FormatValue(type, v);
+  const int point = displayFormat.indexOf(u'.');
+  const int decimals = point < 0 ? 0 : int(displayFormat.size() - point - 1);
+  return QString::number(d, 'f', decimals);
+}
 
 QString TField::FormatValue(TFieldType type, const QVariant& v) {
   if (v.isNull()) return QString();
