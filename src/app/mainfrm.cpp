@@ -20,6 +20,7 @@
 #include "app/deskview.h"
 #include "data/database.h"
 #include "data/prompter.h"
+#include "masterdata/forms/itemsinfofrm.h"
 #include "support/forms/aboutfrm.h"
 #include "support/forms/helpactions.h"
 #include "support/forms/tipsfrm.h"
@@ -87,8 +88,8 @@ const QList<TMainMenuEntry>& MainMenuEntries() {
       {kFile, "设置我的个人桌面", 0, [](TmainFrm& f) { f.DeskView()->SetUp(); }, "desktop"},
       {kFile, "-", 0, nullptr, nullptr},
       {kFile, "退出系统", 0, [](TmainFrm& f) { f.close(); }, "exit"},
-      {kData, "原材料", 0, nullptr, "materials"},
-      {kData, "产品资料(BOM)", 0, nullptr, "products"},
+      {kData, "原材料", 0, [](TmainFrm&) { ShowMaterials(); }, "materials"},
+      {kData, "产品资料(BOM)", 0, [](TmainFrm&) { ShowProducts(); }, "products"},
       {kBusiness, "投产", 0, nullptr, "touchan"},
       {kBusiness, "物料需求清单", 0, nullptr, "mrl"},
       {kBusiness, "生产进度查询", 0, nullptr, "progress"},

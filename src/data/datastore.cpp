@@ -393,10 +393,10 @@ qint64 roundHalfEven(double v) {
 
 QString formatFloat(double v) {
   if (v == 0) return QStringLiteral("0");
-  const double a = std::fabs(v);
-  if (a < 1e15 && std::trunc(v) == v) return QString::number(qint64(v));
-  if (a >= 1e15 || a < 1e-4) return QString::number(v, 'g', QLocale::FloatingPointShortest);
-  return QString::number(v, 'f', QLocale::FloatingPointShortest);
+  if (std::fabs(v) < 1e15 && std::trunc(v) == v) return QString::number(qint64(v));
+  // Fifteen significant digits, as a double holds them: sums such as 0.1 + 0.2 show as 0.3, not
+  // with the binary rest of the last place.
+  return QString::number(v, 'g', 15);
 }
 
 bool isTextType(TFieldType type) {

@@ -422,7 +422,11 @@ TEST(DataSetDisplay, DisplayTextFormatsByType) {
             "2007-11-13 15:30:05");
   EXPECT_EQ(TField::FormatValue(TFieldType::Float, 12.5), "12.5");
   EXPECT_EQ(TField::FormatValue(TFieldType::Float, 3.0), "3");
-  EXPECT_EQ(TField::FormatValue(TFieldType::Float, 0.1 + 0.2), "0.30000000000000004");
+  // Fifteen significant digits: the binary rest of sums does not show.
+  EXPECT_EQ(TField::FormatValue(TFieldType::Float, 0.1 + 0.2), "0.3");
+  EXPECT_EQ(TField::FormatValue(TFieldType::Float, 1257.3 + 1e-12 - 1e-12 + 0.0000000000002), "1257.3");
+  EXPECT_EQ(TField::FormatValue(TFieldType::Float, 1234567.891), "1234567.891");
+  EXPECT_EQ(TField::FormatValue(TFieldType::Float, 0.00001), "1e-05");
   EXPECT_EQ(TField::FormatValue(TFieldType::Float, 1e20), "1e+20");
   EXPECT_EQ(TField::FormatValue(TFieldType::Integer, 42), "42");
   EXPECT_EQ(TField::FormatValue(TFieldType::Boolean, true), "True");

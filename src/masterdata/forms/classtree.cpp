@@ -1,5 +1,8 @@
 #include "masterdata/forms/classtree.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include <QHeaderView>
 #include <QStyle>
 #include <vector>
@@ -177,4 +180,13 @@ TMaterialclassTree::TMaterialclassTree(QWidget* parent)
 TProductclassTree::TProductclassTree(QWidget* parent)
     : TClassTree(new TProductclassSet, kProductClassRight, parent) {
   setObjectName(QStringLiteral("ProductclassTree"));
+}
+
+QList<QIcon> StandardClassImages() {
+  QList<QIcon> images;
+  for (int i = 0; i <= TClassTree::ClassImage; ++i) images << QIcon();
+  QStyle* style = QApplication::style();
+  images[TClassTree::RootImage] = style->standardIcon(QStyle::SP_DirHomeIcon);
+  images[TClassTree::ClassImage] = style->standardIcon(QStyle::SP_DirIcon);
+  return images;
 }

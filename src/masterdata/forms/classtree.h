@@ -55,6 +55,9 @@ private:
   QList<QIcon> images_;
 };
 
+// The pictures the list windows give their trees: the root and the classes as folders.
+QList<QIcon> StandardClassImages();
+
 class TMaterialclassTree : public TClassTree {
   Q_OBJECT
 public:

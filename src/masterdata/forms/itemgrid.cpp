@@ -1,0 +1,84 @@
+#include "masterdata/forms/itemgrid.h"
+
+#include "data/errors.h"
+#include "data/prompter.h"
+#include "masterdata/forms/materialeditorfrm.h"
+#include "masterdata/forms/producteditorfrm.h"
+#include "masterdata/materialset.h"
+#include "masterdata/productset.h"
+#include "ui/base/qxpopupmenu.h"
+
+TItemGrid::TItemGrid(TItemSet* set, int layoutKey, QWidget* parent) : TqxGridcx(parent), set_(set) {
+  set_->setParent(this);
+  set_->OpenAll();
+  SetDataSet(set_->Query());
+  SetTag(layoutKey);
+  LoadLayout(layoutKey);
+  SetBatchProc([this] { saveBatchRow(); });
+}
+
+TItemGrid::~TItemGrid() { SetDataSet(nullptr); }
+
+void TItemGrid::SetClassId(const QString& code) {
+  classId_ = code;
+  set_->Filter()->ClassIdFld->SetAsString(code);
+  set_->SetFiltered(true);
+}
+
+void TItemGrid::saveBatchRow() {
+  // A record deleted by someone else meanwhile must not count as changed.
+  if (!set_->Save()) throw EError(QStringLiteral("该记录已不在数据库中,修改没有保存."));
+}
+
+void TItemGrid::EditCmd() {
+  if (SelectedCount() < 2)
+    editCurrent();
+  else
+    BatchUpdateClick();
+}
+
+void TItemGrid::DeleteCmd() {
+  if (!set_->Query()->Active() || set_->Query()->IsEmpty()) return;
+  if (!ConfirmDelete()) return;
+  set_->DeleteCurrent();
+}
+
+void TItemGrid::InstallCommands() {
+  // Added at the top in reverse order: the last one added comes first.
+  TqxPopupMenu* menu = PopupMenuQx();
+  menu->AddMenuItem(QStringLiteral("-"), {}, true);
+  menu->AddMenuItem(QStringLiteral("删除"), [this] { DeleteCmd(); }, true);
+  menu->AddMenuItem(QStringLiteral("-"), {}, true);
+  menu->AddMenuItem(QStringLiteral("修改"), [this] { EditCmd(); }, true);
+  menu->AddMenuItem(QStringLiteral("添加"), [this] { AddCmd(); }, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TMaterialGrid::TMaterialGrid(QWidget* parent) : TItemGrid(new TMaterialSet, LayoutKey, parent) {
+  setObjectName(QStringLiteral("MaterialGrid"));
+}
+
+TMaterialSet* TMaterialGrid::MaterialSet() const { return static_cast<TMaterialSet*>(ItemSet()); }
+
+void TMaterialGrid::AddCmd() { TMaterialEditorFrm::Add(ClassId(), MaterialSet()); }
+
+void TMaterialGrid::editCurrent() { TMaterialEditorFrm::Edit(MaterialSet()); }
+
+// ---------------------------------------------------------------------------------------------
+
+TProductGrid::TProductGrid(QWidget* parent) : TItemGrid(new TProductSet, LayoutKey, parent) {
+  setObjectName(QStringLiteral("ProductGrid"));
+}
+
+TProductSet* TProductGrid::ProductSet() const { return static_cast<TProductSet*>(ItemSet()); }
+
+void TProductGrid::AddCmd() {
+  if (ClassId().isEmpty()) {
+    ShowInfo(QStringLiteral("请选择分类后再添加."));
+    return;
+  }
+  TProductEditorFrm::Add(ClassId(), ProductSet());
+}
+
+void TProductGrid::editCurrent() { TProductEditorFrm::Edit(ProductSet()); }

@@ -1,0 +1,40 @@
+#include "masterdata/forms/materialeditorfrm.h"
+
+#include <QLabel>
+
+#include "admin/captions.h"
+#include "admin/operator.h"
+#include "masterdata/forms/labelsettingfrm.h"
+#include "masterdata/materialset.h"
+#include "ui/base/runmodal.h"
+#include "ui/base/windowplacement.h"
+
+TMaterialEditorFrm::TMaterialEditorFrm(TMaterialSet* set, Mode mode, const QString& classId, QWidget* parent)
+    : TItemEditorFrm(set, mode, classId, parent) {
+  setObjectName(QStringLiteral("MaterialEditorFrm"));
+  setWindowTitle(QStringLiteral("原料"));
+  buildRows();
+  // The price stays hidden from operators who may not see prices.
+  for (QWidget* w : {static_cast<QWidget*>(Label(QStringLiteral("Price"))), Box(QStringLiteral("Price"))})
+    w->setVisible(ShowPrices);
+}
+
+QString TMaterialEditorFrm::caption(const QString& fieldName) const { return MaterialCaption(fieldName); }
+
+bool TMaterialEditorFrm::editCaptions() { return EditMaterialCaptions(this); }
+
+void TMaterialEditorFrm::Add(const QString& classId, TMaterialSet* set) {
+  CheckRight(2, true);
+  TMaterialEditorFrm dlg(set, Mode::Add, classId, MainWindow());
+  dlg.clearBoxes();
+  dlg.useNumberEntry();
+  RunModal(&dlg);
+}
+
+void TMaterialEditorFrm::Edit(TMaterialSet* set) {
+  if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
+  CheckRight(3, true);
+  TMaterialEditorFrm dlg(set, Mode::Edit, QString(), MainWindow());
+  dlg.fillFromRecord();
+  RunModal(&dlg);
+}

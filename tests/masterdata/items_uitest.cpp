@@ -1,0 +1,322 @@
+// The material and product list windows, their editors and the material picker: commands, the
+// tree and search strip narrowing the list, rights, the editor's OK path and the picks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "admin/adminuifixture.h"
+#include "admin/captions.h"
+#include "admin/operator.h"
+#include "admin/rights.h"
+#include "data/database.h"
+#include "masterdata/forms/classtree.h"
+#include "masterdata/forms/itemgrid.h"
+#include "masterdata/forms/itemsinfofrm.h"
+#include "masterdata/forms/materialeditorfrm.h"
+#include "masterdata/forms/materialspickfrm.h"
+#include "masterdata/forms/prodetailsfra.h"
+#include "masterdata/forms/searchstrip.h"
+#include "masterdata/materialset.h"
+#include "masterdata/productbomset.h"
+#include "masterdata/productset.h"
+#include "schema/demodata.h"
+#include "ui/base/qxedit.h"
+
+namespace {
+
+class ItemsUiTest : public AdminUiTest {
+protected:
+  void SetUp() override {
+    AdminUiTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    exec("insert into materialclass(Code,Name) values('01','钢材'),('0101','板材'),('02','电料')");
+    exec("insert into productclass(Code,Name) values('01','电机')");
+    exec("insert into materials(Id,ClassId,LookId,Code,Name,S1,Price,Stock) values"
+         "(1,'01','gb','M-1','钢板','2mm',10.5,0),(2,'0101','gg','M-2','钢管','DN20',3,0),"
+         "(3,'02','dx','M-3','电线','2.5',1.25,0),(4,null,'','M-4','螺丝 O''Neil','M3',null,0)");
+    exec("insert into products(Id,ClassId,Code,Name,F1) values(1,'01','P-1','小电机',99)");
+    CurrentOperator->SetLoginId(QStringLiteral("仓管员"));
+    CurrentOperator->SetRights(RightsText({1, 2, 3, 4, 5, 6, 15}));
+    ShowPrices = true;
+  }
+  void TearDown() override {
+    if (TMaterialsPickFrm* p = TMaterialsPickFrm::Instance()) delete p;
+    ShowPrices = true;
+    AdminUiTest::TearDown();
+  }
+  static void exec(const char* sql) { Database->Execute(QString::fromUtf8(sql)); }
+
+  static void selectClass(TClassTree* tree, const QString& code) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if (TClassTree::NodeCode(*it) == code) return tree->setCurrentItem(*it);
+    ADD_FAILURE() << "no class " << code.toStdString();
+  }
+  static QStringList codes(const TItemSet* set) {
+    QStringList out;
+    const TDataSet* ds = set->Query();
+    for (int r = 0; r < ds->RecordCount(); ++r) out << ds->ValueAt(r, set->CodeFld->Index()).toString();
+    out.sort();
+    return out;
+  }
+  // A modal step that types into the editor's boxes and presses OK.
+  static ModalScript::Step fillAndOk(QList<QPair<const char*, QString>> values) {
+    return [values](QDialog* dlg) {
+      for (const auto& [name, text] : values) {
+        QWidget* box = dlg->findChild<QWidget*>(QLatin1String(name));
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+          edit->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+          combo->setEditText(text);
+        else
+          ADD_FAILURE() << "no box " << name;
+      }
+      return pressOk(dlg);
+    };
+  }
+};
+
+TEST_P(ItemsUiTest, TreeAndSearchStripNarrowTheMaterials) {
+  TMaterialsInfoFrm window;
+  TMaterialSet* set = static_cast<TMaterialGrid*>(window.Grid())->MaterialSet();
+  EXPECT_EQ(codes(set).size(), 4);
+  selectClass(window.Tree(), QStringLiteral("01"));
+  EXPECT_EQ(codes(set), (QStringList{"M-1", "M-2"}));  // the class and its subclass
+
+  TSearchStrip* strip = window.Strip();
+  strip->FieldList()->setCurrentIndex(1);  // 品名
+  strip->ValueBox()->setText(QStringLiteral("管"));
+  EXPECT_EQ(codes(set), QStringList{"M-2"});
+  strip->LookIdBox()->setText(QStringLiteral("gb"));
+  EXPECT_TRUE(codes(set).isEmpty());
+  strip->LookIdBox()->clear();
+  // A criterion typed under an earlier choice stays in force; the value box writes into the
+  // criterion of the column chosen now.
+  strip->FieldList()->setCurrentIndex(0);  // 货号
+  EXPECT_TRUE(codes(set).isEmpty());        // no code contains 管
+  strip->ValueBox()->setText(QStringLiteral("M-"));
+  EXPECT_EQ(codes(set), QStringList{"M-2"});
+
+  selectClass(window.Tree(), QString());
+  strip->FieldList()->setCurrentIndex(1);
+  strip->ValueBox()->setText(QStringLiteral("O'Ne"));
+  EXPECT_EQ(codes(set), QStringList{"M-4"});
+}
+
+TEST_P(ItemsUiTest, SearchFieldChoiceIsRememberedByTheNextWindow) {
+  MaterialSearchIndex = -1;
+  {
+    auto* window = new TMaterialsInfoFrm;
+    EXPECT_EQ(window->Strip()->FieldIndex(), -1);
+    window->Strip()->FieldList()->setCurrentIndex(3);
+    window->close();  // frees itself
+  }
+  EXPECT_EQ(MaterialSearchIndex, 3);
+  TMaterialsInfoFrm again;
+  EXPECT_EQ(again.Strip()->FieldIndex(), 3);
+  EXPECT_EQ(again.Strip()->FieldList()->itemText(0), MaterialCaption(QStringLiteral("Code")));
+  MaterialSearchIndex = 99;  // not an entry: nothing chosen
+  TMaterialsInfoFrm third;
+  EXPECT_EQ(third.Strip()->FieldIndex(), -1);
+}
+
+TEST_P(ItemsUiTest, AddingAMaterialFilesItUnderTheChosenClassAndRounds) {
+  TMaterialsInfoFrm window;
+  selectClass(window.Tree(), QStringLiteral("0101"));
+  ModalScript modal;
+  modal.Then([](QDialog* dlg) {
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("原料"));
+    EXPECT_EQ(qobject_cast<TqxEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtF3")))->EditType(),
+              TqxEdit::etNumber);
+    EXPECT_EQ(dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString(), QStringLiteral("edtCode1"));
+    return fillAndOk({{"edtCode1", "M-9"}, {"edtName1", "角钢"}, {"edtS4", "箱"}, {"edtF3", "2.5"},
+                      {"edtF4", "3.5"}, {"edtPrice1", ""}})(dlg);
+  });
+  window.ToolAction(QStringLiteral("添加"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials where Code='M-9' and ClassId='0101' and "
+                                 "S4='箱' and F3=2 and F4=4 and Price=0")),
+            1);
+  EXPECT_EQ(window.Grid()->ItemSet()->CodeFld->AsString(), QStringLiteral("M-9"));
+  EXPECT_EQ(window.Grid()->ItemSet()->IdFld->AsInteger(), 5);
+}
+
+TEST_P(ItemsUiTest, EditorKeepsWhatWasTypedWhenTheDatabaseRefuses) {
+  TMaterialsInfoFrm window;
+  TItemSet* set = window.Grid()->ItemSet();
+  ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 1));
+  ModalScript modal;
+  QString textAfterRefusal;
+  modal.Then([&](QDialog* dlg) {
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtCode1")))->text(),
+              QStringLiteral("M-1"));
+    // Free entry in edit mode: a letter in a number box fails the conversion.
+    auto* price = qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtPrice1")));
+    price->setText(QStringLiteral("12x"));
+    EXPECT_EQ(pressOk(dlg), QDialog::Rejected);
+    EXPECT_TRUE(dlg->isVisible() || !dlg->result());
+    textAfterRefusal = price->text();
+    price->setText(QStringLiteral("12"));
+    return pressOk(dlg);
+  });
+  window.ToolAction(QStringLiteral("修改"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(textAfterRefusal, QStringLiteral("12x"));
+  EXPECT_EQ(prompter.shown.size(), 1);
+  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select Price from materials where Id=1")).toDouble(), 12.0);
+  EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);
+}
+
+TEST_P(ItemsUiTest, RightsGuardTheEditorsAndPricesFollowRight15) {
+  CurrentOperator->SetRights(RightsText({1}));
+  ShowPrices = false;
+  TMaterialsInfoFrm window;
+  ModalScript modal;  // no dialog may open
+  window.ToolAction(QStringLiteral("添加"))->trigger();
+  window.ToolAction(QStringLiteral("修改"))->trigger();
+  EXPECT_EQ(prompter.shown.size(), 2);
+  EXPECT_FALSE(window.Grid()->ItemSet()->FirstNumberFld()->Visible());
+  for (const QString& caption : window.Grid()->VisibleCaptions()) EXPECT_NE(caption, QStringLiteral("价格"));
+}
+
+TEST_P(ItemsUiTest, DeletingAskesFirstAndKeepsMaterialsInUse) {
+  exec("insert into productbom(Id,ProductId,MaterialId,Qty) values(1,1,1,2)");
+  TMaterialsInfoFrm window;
+  TItemSet* set = window.Grid()->ItemSet();
+  ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 1));
+  prompter.answers.enqueue(Prompter::Cancel);
+  window.ToolAction(QStringLiteral("删除"))->trigger();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 4);
+  window.ToolAction(QStringLiteral("删除"))->trigger();  // OK, but in use
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 4);
+  EXPECT_EQ(prompter.shown.size(), 3);
+  ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 3));
+  window.ToolAction(QStringLiteral("删除"))->trigger();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 3);
+  EXPECT_EQ(set->Query()->RecordCount(), 3);
+}
+
+TEST_P(ItemsUiTest, ProductsAreAddedOnlyUnderAClass) {
+  TProductsInfoFrm window;
+  ModalScript modal;
+  window.ToolAction(QStringLiteral("添加"))->trigger();  // root chosen
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("请选择分类后再添加."));
+  selectClass(window.Tree(), QStringLiteral("01"));
+  modal.Then([](QDialog* dlg) {
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("新建"));
+    EXPECT_NE(dlg->findChild<QWidget*>(QStringLiteral("edtF1")), nullptr);
+    EXPECT_EQ(dlg->findChild<QWidget*>(QStringLiteral("edtPrice1")), nullptr);
+    return fillAndOk({{"edtCode1", "P-2"}, {"edtName1", "大电机"}, {"edtF1", "150"}})(dlg);
+  });
+  window.ToolAction(QStringLiteral("添加"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(count(QStringLiteral("select count(*) from products where ClassId='01' and F1=150")), 1);
+}
+
+TEST_P(ItemsUiTest, PicksAppendLinesCopiedFromTheMaterial) {
+  TProductBomSet bom;
+  bom.SetProductId2(1);
+  int focused = 0;
+  PickForBom(&bom, [&] { ++focused; });
+  TMaterialsPickFrm* picker = TMaterialsPickFrm::Instance();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  ASSERT_TRUE(picker->Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 1));
+  picker->Pick();
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_EQ(focused, 1);
+  ASSERT_EQ(bom.Query()->RecordCount(), 1);
+  EXPECT_EQ(bom.DeleIdFld->AsInteger(), 1);
+  EXPECT_EQ(bom.IdFld->AsInteger(), 0);
+  EXPECT_EQ(bom.MaterialIdFld->AsInteger(), 1);
+  EXPECT_EQ(bom.MaterialCodeFld->AsString(), QStringLiteral("M-1"));
+  EXPECT_EQ(bom.MaterialS1Fld->AsString(), QStringLiteral("2mm"));
+  EXPECT_DOUBLE_EQ(bom.MaterialPriceFld->AsFloat(), 10.5);
+  EXPECT_EQ(bom.Query()->State(), TDataSetState::Browse);
+
+  // The same picker serves a receipt, without the price.
+  TProductBomSet receiptLike;
+  receiptLike.SetProductId2(1);
+  PickForReceipt(receiptLike.Query());
+  EXPECT_EQ(TMaterialsPickFrm::Instance(), picker);
+  picker->Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 4);
+  picker->Pick();
+  EXPECT_TRUE(receiptLike.MaterialPriceFld->IsNull());
+  EXPECT_EQ(receiptLike.MaterialNameFld->AsString(), QStringLiteral("螺丝 O'Neil"));
+
+  // Nothing to pick: refused, nothing appended.
+  PickForBom(&bom);
+  picker->Strip()->LookIdBox()->setText(QStringLiteral("no such"));
+  picker->Pick();
+  EXPECT_EQ(bom.Query()->RecordCount(), 1);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(prompter.shown.size(), 1);
+
+  picker->close();  // frees the single picker
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(TMaterialsPickFrm::Instance(), nullptr);
+}
+
+TEST_P(ItemsUiTest, ProductsWindowShowsTheBomOfTheCurrentProduct) {
+  exec("insert into products(Id,ClassId,Code,Name) values(2,'01','P-2','风扇')");
+  exec("insert into productbom(Id,ProductId,MaterialId,Qty) values(1,1,1,2),(2,2,2,1),(3,2,3,4)");
+  TProductsInfoFrm window;
+  TItemSet* set = window.Grid()->ItemSet();
+  ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 2));
+  QApplication::processEvents();
+  auto labels = window.Details()->findChildren<QLabel*>();
+  bool titled = false;
+  for (QLabel* l : labels) titled = titled || l->text().contains(QStringLiteral("P-2"));
+  EXPECT_TRUE(titled);
+}
+
+// Pictures of the windows over the demonstration data, for a look (MOCHUAN_SHOTS_DIR).
+TEST_P(ItemsUiTest, Pictures) {
+  if (qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty() || IsPostgres()) GTEST_SKIP();
+  exec("delete from productbom");
+  exec("delete from products");
+  exec("delete from materials");
+  exec("delete from materialclass");
+  exec("delete from productclass");
+  InstallDemoData(*Database);
+  CurrentOperator->SetRights(RightsText({1, 2, 3, 4, 5, 6, 13, 15}));
+  TMaterialsInfoFrm materials;
+  materials.resize(1100, 640);
+  materials.Tree()->expandAll();
+  selectClass(materials.Tree(), QStringLiteral("01"));
+  materials.Strip()->FieldList()->setCurrentIndex(1);
+  shot(&materials, QStringLiteral("materials_window"));
+
+  ModalScript modal;
+  modal.Then([](QDialog* dlg) {
+    shot(dlg, QStringLiteral("material_editor"));
+    return int(QDialog::Rejected);
+  });
+  materials.ToolAction(QStringLiteral("修改"))->trigger();
+
+  TProductsInfoFrm products;
+  products.resize(1200, 760);
+  products.Tree()->expandAll();
+  shot(&products, QStringLiteral("products_window"));
+  modal.Then([](QDialog* dlg) {
+    shot(dlg, QStringLiteral("product_editor"));
+    return int(QDialog::Rejected);
+  });
+  products.ToolAction(QStringLiteral("修改"))->trigger();
+
+  TProductBomSet bom;
+  PickForBom(&bom);
+  TMaterialsPickFrm::Instance()->Tree()->expandAll();
+  shot(TMaterialsPickFrm::Instance(), QStringLiteral("material_picker"));
+}
+
+INSTANTIATE_DB_TEST(ItemsUiTest);
+
+}  // namespace
