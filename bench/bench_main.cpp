@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "scaledb.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/queryset.h"
 #include "data/sqlitevalue.h"
-#include "schema/scaledata.h"
-#include "schema/schemainstaller.h"
 
 namespace {
 
@@ -81,27 +80,6 @@ int plainFilter(const PlainRows& p) {
   return hits;
 }
 
-QString prepareDatabase(const QString& file, int scale) {
-  if (QFile::exists(file)) return file;
-  std::printf("generating %d000 materials into %s ...\n", scale, qPrintable(file));
-  std::fflush(stdout);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-create");
-    db.setDatabaseName(file);
-    db.open();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("bench-create");
-  if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) throw EError("cannot open " + file);
-  QElapsedTimer t;
-  t.start();
-  InstallSchema(*Database);
-  InstallScaleData(*Database, scale);
-  std::printf("generated in %.1f s\n", t.elapsed() / 1000.0);
-  Database->SetConnected(false);
-  return file;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +94,7 @@ int main(int argc, char** argv) {
   try {
     InitDataLayer();
     QTemporaryDir tmp;
-    const QString file = prepareDatabase(
+    const QString file = PrepareScaleDatabase(
         parser.isSet("db") ? parser.value("db") : tmp.filePath(QString("bench-%1.db").arg(scale)), scale);
     if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) return 1;
     sqlite3* raw = SqliteHandle(Database->Connection());
