@@ -105,7 +105,7 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
 }
 
 TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复", "原材料", "产品资料(BOM)", "投产", "物料需求清单",
+  const QStringList later = {"初始化数据...", "备份设置与恢复", "投产", "物料需求清单",
                              "生产进度查询", "原料入库", "领料出库", "成品入库"};
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
@@ -114,6 +114,25 @@ TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
     if (!a->isSeparator())
       EXPECT_EQ(a->isEnabled(), !QStringList({"投产", "需求", "进度"}).contains(a->text())) << a->text().toStdString();
   EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("投产")));
+}
+
+TEST_P(MainFrmTest, DataMenuOpensANewListWindowEachTime) {
+  const struct {
+    const char* caption;
+    const char* window;
+  } cases[] = {{"原材料", "MaterialsInfoFrm"}, {"产品资料(BOM)", "ProductsInfoFrm"}};
+  for (const auto& c : cases) {
+    const auto windows = [&] {
+      int n = 0;
+      for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String(c.window) && w->isVisible();
+      return n;
+    };
+    EXPECT_TRUE(frm->RunMenuCommand(QString::fromUtf8(c.caption)));
+    EXPECT_TRUE(frm->RunMenuCommand(QString::fromUtf8(c.caption)));
+    EXPECT_EQ(windows(), 2) << c.window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(c.window)) w->close();
+  }
 }
 
 TEST_P(MainFrmTest, GuardedCommandsTestTheRightBeforeOpeningAnything) {
