@@ -27,6 +27,8 @@
 #include "masterdata/productbomset.h"
 #include "masterdata/productset.h"
 #include "schema/demodata.h"
+#include "support/batchupdate.h"
+#include "data/errors.h"
 #include "ui/base/qxedit.h"
 
 namespace {
@@ -200,6 +202,26 @@ TEST_P(ItemsUiTest, DeletingAskesFirstAndKeepsMaterialsInUse) {
   window.ToolAction(QStringLiteral("删除"))->trigger();
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 3);
   EXPECT_EQ(set->Query()->RecordCount(), 3);
+}
+
+TEST_P(ItemsUiTest, BatchChangeWritesEachRowAndStopsAtARefusal) {
+  TMaterialsInfoFrm window;
+  TItemGrid* grid = window.Grid();
+  TDataSet* ds = grid->ItemSet()->Query();
+  QList<TBookmark> rows;
+  for (int id : {1, 2, 3}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), id));
+    rows << ds->GetBookmark();
+  }
+  BatchUpdateRecords(*ds, QStringLiteral("S3"), QStringLiteral("宝钢"), rows, grid->BatchProc(), true);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials where S3='宝钢'")), 3);
+
+  // No such class: the database refuses the first row; the list shows what is stored.
+  EXPECT_THROW(BatchUpdateRecords(*ds, QStringLiteral("ClassId"), QStringLiteral("99"), rows, grid->BatchProc(), true),
+               EError);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials where ClassId='99'")), 0);
+  ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), 1));
+  EXPECT_EQ(grid->ItemSet()->ClassIdFld->AsString(), QStringLiteral("01"));
 }
 
 TEST_P(ItemsUiTest, ProductsAreAddedOnlyUnderAClass) {

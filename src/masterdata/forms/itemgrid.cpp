@@ -26,8 +26,18 @@ void TItemGrid::SetClassId(const QString& code) {
 }
 
 void TItemGrid::saveBatchRow() {
-  // A record deleted by someone else meanwhile must not count as changed.
-  if (!set_->Save()) throw EError(QStringLiteral("该记录已不在数据库中,修改没有保存."));
+  // The row is already changed in the list: when the database does not take it, the list is
+  // read again so that it shows what is stored, and the batch stops with the reason.
+  bool saved = false;
+  try {
+    saved = set_->Save();
+  } catch (...) {
+    set_->Refresh(set_->IdFld);
+    throw;
+  }
+  if (saved) return;
+  set_->Refresh(set_->IdFld);
+  throw EError(QStringLiteral("该记录已不在数据库中,修改没有保存."));
 }
 
 void TItemGrid::EditCmd() {
