@@ -84,20 +84,9 @@ int plainFilter(const PlainRows& p) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addOption({"scale", "thousands of materials", "N", "100"});
-  parser.addOption({"db", "database file to use (generated when missing)", "FILE"});
-  parser.process(app);
-  const int scale = parser.value("scale").toInt();
-
   try {
-    InitDataLayer();
     QTemporaryDir tmp;
-    const QString file = PrepareScaleDatabase(
-        parser.isSet("db") ? parser.value("db") : tmp.filePath(QString("bench-%1.db").arg(scale)), scale);
-    if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) return 1;
-    sqlite3* raw = SqliteHandle(Database->Connection());
+    sqlite3* raw = OpenScaleDatabase(app, tmp);
 
     qint64 rawBytes = 0;
     const qint64 rows = rawReadLoop(raw, &rawBytes);  // also warms the page cache

@@ -65,19 +65,9 @@ void paint(QWidget* w) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addOption({"scale", "thousands of materials", "N", "100"});
-  parser.addOption({"db", "database file to use (generated when missing)", "FILE"});
-  parser.process(app);
-  const int scale = parser.value("scale").toInt();
   try {
-    InitDataLayer();
     QTemporaryDir tmp;
-    const QString file = PrepareScaleDatabase(
-        parser.isSet("db") ? parser.value("db") : tmp.filePath(QString("bench-%1.db").arg(scale)), scale);
-    if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) return 1;
-    sqlite3* raw = SqliteHandle(Database->Connection());
+    sqlite3* raw = OpenScaleDatabase(app, tmp);
 
     PlainModel plain;
     const double base = bestOf(3, [&] {

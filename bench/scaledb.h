@@ -1,7 +1,12 @@
 #pragma once
 // The generated database the benchmarks read: `scale` thousand materials with classes,
 // products, bills of materials and documents, made once per file.
+#include <sqlite3.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdio>
@@ -9,6 +14,7 @@
 #include "benchutil.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/sqlitevalue.h"
 #include "schema/scaledata.h"
 #include "schema/schemainstaller.h"
 
@@ -31,4 +37,21 @@ inline QString PrepareScaleDatabase(const QString& file, int scale) {
   std::printf("generated in %.1f s\n", t.elapsed() / 1000.0);
   Database->SetConnected(false);
   return file;
+}
+
+// Reads the options --scale N (thousands of materials, default 100) and --db FILE (made when
+// missing; a temporary file in `tmp` without it), connects Database to it and returns the
+// SQLite handle for the baselines.
+inline sqlite3* OpenScaleDatabase(const QCoreApplication& app, const QTemporaryDir& tmp) {
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addOption({"scale", "thousands of materials", "N", "100"});
+  parser.addOption({"db", "database file to use (generated when missing)", "FILE"});
+  parser.process(app);
+  const int scale = parser.value("scale").toInt();
+  InitDataLayer();
+  const QString file = PrepareScaleDatabase(
+      parser.isSet("db") ? parser.value("db") : tmp.filePath(QString("bench-%1.db").arg(scale)), scale);
+  if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) throw EError("cannot open " + file);
+  return SqliteHandle(Database->Connection());
 }
