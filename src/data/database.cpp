@@ -115,6 +115,44 @@ QString openErrorText(const QString& sql, const QString& message) {
   return QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") + message;
 }
 
+// Binds the values in order to the statement's markers; false when SQLite refuses one.
+bool BindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant v = ToSqliteValue(values[i]);
+    const int at = i + 1;
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(stmt, at);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+          rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, at, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QString s = v.toString();
+          rc = sqlite3_bind_text16(stmt, at, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) return false;
+  }
+  return true;
+}
+
 // A SELECT on SQLite is read straight from the library into the working copy: no QVariant per
 // value, which makes opening large lists several times faster.
 class SqliteReader {
@@ -155,42 +193,7 @@ private:
     return false;
   }
 
-  bool bindAll() {
-    for (int i = 0; i < prepared_.Values.size(); ++i) {
-      const QVariant v = ToSqliteValue(prepared_.Values[i]);
-      const int at = i + 1;
-      int rc = SQLITE_OK;
-      if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(stmt_, at);
-      } else {
-        switch (v.typeId()) {
-          case QMetaType::Int:
-          case QMetaType::UInt:
-          case QMetaType::LongLong:
-          case QMetaType::ULongLong:
-          case QMetaType::Short:
-          case QMetaType::UShort:
-            rc = sqlite3_bind_int64(stmt_, at, v.toLongLong());
-            break;
-          case QMetaType::Double:
-          case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, at, v.toDouble());
-            break;
-          case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(stmt_, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-          }
-          default: {
-            const QString s = v.toString();
-            rc = sqlite3_bind_text16(stmt_, at, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-          }
-        }
-      }
-      if (rc != SQLITE_OK) return false;
-    }
-    return true;
-  }
+  bool bindAll() { return BindSqliteValues(stmt_, prepared_.Values); }
 
   void createFields(TDataSet& target, const QStringList& names, bool haveRow) {
     for (int c = 0; c < names.size(); ++c) {
@@ -295,6 +298,7 @@ TDatabase::TDatabase()
     : connectionName_(QStringLiteral("mochuan-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 TDatabase::~TDatabase() {
+  dropStatements();
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (db.isValid()) db.close();
@@ -331,6 +335,7 @@ void TDatabase::SetConnected(bool on) {
     ensureOpen();
     return;
   }
+  dropStatements();
   {
     QSqlDatabase db = Connection();
     if (db.isValid()) db.close();
@@ -340,6 +345,7 @@ void TDatabase::SetConnected(bool on) {
 }
 
 bool TDatabase::openConnection(QString& error) {
+  dropStatements();
   {
     QSqlDatabase old = Connection();
     if (old.isValid()) old.close();
@@ -436,12 +442,54 @@ void TDatabase::runCommand(const QString& sql, const TDBParameters& params, cons
   TDBParameters all = params;
   for (const auto& b : blobs) all << DBParam(b.Name, QVariant(b.Stream));
   const TPreparedSql prepared = PrepareSql(sql, all);
+  if (!IsSqlServer()) {
+    const int rows = runSqliteCommand(prepared, sql);
+    if (rowsAffected) *rowsAffected = rows;
+    return;
+  }
 
   QSqlQuery q(Connection());
   if (!q.prepare(prepared.Sql)) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
   bindAll(q, prepared, !IsSqlServer());
   if (!q.exec()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
   if (rowsAffected) *rowsAffected = q.numRowsAffected();
+}
+
+int TDatabase::runSqliteCommand(const TPreparedSql& prepared, const QString& sql) {
+  sqlite3* db = SqliteHandle(Connection());
+  if (!db) throw EError(QStringLiteral("数据库连接不可用."));
+  sqlite3_stmt* stmt = statements_.value(prepared.Sql);
+  if (!stmt) {
+    const QByteArray utf8 = prepared.Sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+        SQLITE_OK) {
+      const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+      sqlite3_finalize(stmt);
+      throw EError(error + QStringLiteral("\r\n") + sql);
+    }
+    // Only the first statement of a text would run: refuse the rest rather than skip it.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+      sqlite3_finalize(stmt);
+      throw EError(QStringLiteral("一次只能执行一条SQL语句.\r\n") + sql);
+    }
+    constexpr int kMostKept = 64;
+    if (statements_.size() >= kMostKept) dropStatements();
+    statements_.insert(prepared.Sql, stmt);
+  }
+  int rc = BindSqliteValues(stmt, prepared.Values) ? SQLITE_ROW : SQLITE_ERROR;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  const int rows = sqlite3_changes(db);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (!error.isEmpty()) throw EError(error + QStringLiteral("\r\n") + sql);
+  return rows;
+}
+
+void TDatabase::dropStatements() {
+  for (sqlite3_stmt* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
+  statements_.clear();
 }
 
 int TDatabase::ExecSQL(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {

@@ -3,10 +3,13 @@
 // the connection settings, picks the dialect (SQLite file or PostgreSQL server), runs commands
 // with named parameters and fills working copies from SELECTs.
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
 #include "data/dbparam.h"
+
+struct sqlite3_stmt;
 
 class TDataSet;
 struct TPreparedSql;
@@ -63,8 +66,13 @@ private:
   bool openConnection(QString& error);
   void runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
                   int* rowsAffected);
+  int runSqliteCommand(const TPreparedSql& prepared, const QString& sql);
+  void dropStatements();  // before the connection closes
 
   QString connectionString_;
+  // SQLite commands stay prepared between runs (bulk inserts repeat one statement thousands of
+  // times); keyed by the statement's text.
+  QHash<QString, sqlite3_stmt*> statements_;
   QString connectionName_;
   int transactionLevel_ = 0;
 };

@@ -101,7 +101,15 @@ TEST_P(DatabaseTest, FailedCommandRaisesMessageAndSqlText) {
   } catch (const EError& e) {
     EXPECT_TRUE(e.Message().contains("\r\ninsert into Materials")) << e.Message().toStdString();
   }
+  insertMaterial(2, "M-2", "b");  // the same statement runs again after a failure
+  EXPECT_EQ(countRows("select count(*) from Materials"), 2);
   EXPECT_THROW(Database->Execute("update NoSuchTable set x=1"), EError);
+  // A text of two statements is refused as a whole on the embedded database: neither runs
+  // (the server runs such a text whole).
+  if (IsPostgres()) return;
+  EXPECT_THROW(Database->Execute("update Materials set Name='x'; delete from Materials"), EError);
+  EXPECT_EQ(countRows("select count(*) from Materials where Name='x'"), 0);
+  EXPECT_EQ(countRows("select count(*) from Materials"), 2);
 }
 
 TEST_P(DatabaseTest, FailedOpenShowsTheSqlErrorAndLeavesTheSetClosed) {

@@ -21,7 +21,7 @@ TBomEditorFrm::TBomEditorFrm(QWidget* parent)
     : TADlgFrm(parent), toolBar_(new QToolBar(ContentArea())), grid_(new TProductBomGrid(ContentArea())) {
   setObjectName(QStringLiteral("BomEditorFrm"));
   setWindowTitle(QStringLiteral("BOM"));
-  resize(760, 420);
+  resize(880, 460);
 
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   label_ = new QLabel(QStringLiteral(" 产品 BOM 修订  "), toolBar_);

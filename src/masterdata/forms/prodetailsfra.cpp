@@ -27,7 +27,10 @@ TProdetailsFra::TProdetailsFra(QWidget* parent)
   toolBar_->addSeparator();
   menuButton_ = grid_->AddMenuButton(toolBar_);
 
+  // Every column read-only, not only the grid: the cells then also look as they behave.
   grid_->SetReadOnly(true);
+  for (TGridColumn& c : grid_->Columns()) c.ReadOnly = true;
+  grid_->ColumnsChanged();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

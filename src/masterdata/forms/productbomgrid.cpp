@@ -8,6 +8,7 @@
 #include "masterdata/forms/materialspickfrm.h"
 #include "masterdata/productbomset.h"
 #include "ui/base/command.h"
+#include "ui/base/qxpopupmenu.h"
 
 namespace {
 constexpr int kRightExportBom = 14;
@@ -46,8 +47,9 @@ QToolButton* TProductBomGrid::AddMenuButton(QToolBar* bar) {
   auto* button = new QToolButton(bar);
   button->setObjectName(QStringLiteral("MenuButton1"));
   button->setText(QStringLiteral("扩展  "));
-  button->setArrowType(Qt::DownArrow);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A split drop-down button: its arrow and its face both drop the grid's context menu.
+  button->setMenu(PopupMenuQx());
+  button->setPopupMode(QToolButton::MenuButtonPopup);
   connect(button, &QToolButton::clicked, this, Cmd([this, button] { PopupButtonClick(button); }));
   bar->addWidget(button);
   return button;

@@ -303,7 +303,9 @@ QString TqxGridBase::FooterText(int column) const {
         const int dsRow = model_->DataSetRow(r);
         sum += (dsRow < 0 ? f->Value() : DataSet()->ValueAt(dsRow, f->Index())).toDouble();
       }
-      sums_ << sumText(sum, f->DataType() == TFieldType::Integer);
+      // A column shown with a number format sums in that format too.
+      sums_ << (f->DisplayFormat().isEmpty() ? sumText(sum, f->DataType() == TFieldType::Integer)
+                                             : TField::FormatValue(f->DataType(), sum, f->DisplayFormat()));
     }
   }
   return sums_.at(column);

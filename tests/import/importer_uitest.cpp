@@ -1,0 +1,359 @@
+// The import wizard driven through its buttons with a scripted prompter and modal runner: the
+// page flow, the missing-file warning, the mapping preset by captions, the preview corrections
+// of the context menu, a refused finish that keeps the rows on page 4, cancel, help and the
+// template. With MOCHUAN_SHOTS_DIR set, the four pages are kept as pictures.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "data/database.h"
+#include "data/programdir.h"
+#include "data/recordset.h"
+#include "masterdata/forms/dataimporterfrm.h"
+#include "masterdata/forms/importers.h"
+#include "masterdata/importer.h"
+#include "masterdata/itemset.h"
+#include "support/modalscript.h"
+#include "support/testdb.h"
+#include "ui/base/command.h"
+#include "ui/base/help.h"
+#include "ui/base/qxpopupmenu.h"
+#include "ui/grids/datasetmodel.h"
+#include "ui/grids/qxdbgrid.h"
+
+namespace {
+
+QString fixture(const QString& name) {
+  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/" + name);
+}
+
+template <typename W>
+W* child(QWidget* parent, const char* name) {
+  W* w = parent->findChild<W*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+void click(QDialog* dlg, const char* name) { child<QPushButton>(dlg, name)->click(); }
+int page(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->PageIndex(); }
+QTableView* sourceGrid(QDialog* dlg) { return child<QTableView>(dlg, "grdSource1"); }
+TqxDBGrid* previewGrid(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->PreviewGrid(); }
+TDataSet* preview(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->Job()->Target()->Query(); }
+
+void chooseTable(QDialog* dlg, const QString& name) {
+  auto* box = child<QComboBox>(dlg, "cbxTables1");
+  const int index = box->findText(name);
+  ASSERT_GE(index, 0) << name.toStdString();
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+// Page 1 to page 4 on a sheet of the fixture workbook.
+void goToPreview(QDialog* dlg, const QString& sheet) {
+  child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
+  click(dlg, "btnNext1");
+  chooseTable(dlg, sheet);
+  click(dlg, "btnNext1");
+  click(dlg, "btnNext1");
+  ASSERT_EQ(page(dlg), 3);
+}
+
+QAction* menuItem(QDialog* dlg, const QString& text) {
+  for (QAction* a : previewGrid(dlg)->PopupMenuQx()->actions())
+    if (a->text() == text) return a;
+  ADD_FAILURE() << "no menu item " << text.toStdString();
+  return nullptr;
+}
+
+// Marks rows through the row headers, as a press and a drag there does.
+void markRows(QDialog* dlg, int from, int to) {
+  QHeaderView* header = previewGrid(dlg)->View()->verticalHeader();
+  emit header->sectionPressed(from);
+  if (to != from) emit header->sectionEntered(to);
+}
+
+void setCurrentColumn(QDialog* dlg, const QString& fieldName, int row = 0) {
+  TqxDBGrid* grid = previewGrid(dlg);
+  grid->View()->setCurrentIndex(grid->View()->model()->index(row, grid->ColumnOfField(fieldName)));
+}
+
+QStringList column(TDataSet* ds, const QString& fieldName) {
+  QStringList out;
+  const int f = ds->FieldByName(fieldName)->Index();
+  for (int r = 0; r < ds->RecordCount(); ++r) out << ds->DisplayTextAt(r, f);
+  return out;
+}
+
+QStringList stored(const QString& sql) {
+  TRecordSet rs;
+  rs.Open(sql);
+  QStringList out;
+  for (rs.DataSet()->First(); !rs.DataSet()->Eof(); rs.DataSet()->Next()) out << rs.DataSet()->Fields(0)->AsString();
+  return out;
+}
+
+class ImporterFrmTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    previousOpener_ = SetUrlOpener([this](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    previousHandler_ = SetErrorHandler([this](const QString&, const QString& message) { errors << message; });
+    ASSERT_TRUE(programDir.isValid());
+    SetProgramPathForTests(programDir.filePath("mochuan"));
+  }
+  void TearDown() override {
+    SetProgramPathForTests(QString());
+    SetErrorHandler(previousHandler_);
+    SetUrlOpener(previousOpener_);
+    DbTest::TearDown();
+  }
+  void touch(const QString& relative) {
+    QDir(programDir.path()).mkpath(QFileInfo(relative).path());
+    QFile f(programDir.filePath(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+
+  QTemporaryDir programDir;
+  QList<QUrl> opened;
+  QStringList errors;
+
+private:
+  UrlOpener previousOpener_;
+  ErrorHandler previousHandler_;
+};
+
+TEST_P(ImporterFrmTest, PagesFollowTheButtonsAndFinishImports) {
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->objectName(), "MaterialImporterFrm");
+    EXPECT_EQ(dlg->windowTitle(), "导入");
+    auto* pages = child<QTabWidget>(dlg, "PageControl1");
+    const QStringList captions = {"准备", "源数据", "指定对应关系", "结果预览"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(pages->tabText(i), captions[i]);
+      EXPECT_EQ(pages->isTabVisible(i), i == 0) << i;
+    }
+    EXPECT_FALSE(child<QPushButton>(dlg, "btnPrior1")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(dlg, "btnNext1")->text(), "下一步(&N)");
+    EXPECT_EQ(child<QLineEdit>(dlg, "edtTemplate1")->text(), programDir.filePath("materials.xls"));
+
+    // A path that names no file: the warning, and page 1 stays.
+    auto* path = child<QLineEdit>(dlg, "edtFileName1");
+    const QString missing = programDir.filePath("没有.xls");
+    path->setText(missing);
+    click(dlg, "btnNext1");
+    EXPECT_EQ(prompter.LastText(), "源文件" + missing + "不存在,请检查.");
+    EXPECT_EQ(prompter.shown.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(page(dlg), 0);
+
+    // The file dialog fills the path box.
+    prompter.files.enqueue(fixture("import.xlsx"));
+    click(dlg, "btnBrowse1");
+    EXPECT_EQ(path->text(), fixture("import.xlsx"));
+    click(dlg, "btnNext1");
+    EXPECT_EQ(page(dlg), 1);
+    EXPECT_TRUE(child<QPushButton>(dlg, "btnPrior1")->isEnabled());
+    auto* tables = child<QComboBox>(dlg, "cbxTables1");
+    QStringList names;
+    for (int i = 0; i < tables->count(); ++i) names << tables->itemText(i);
+    EXPECT_EQ(names, (QStringList{"原料", "产品", "部分", "五行", "文字价格", "演示"}));
+    QAbstractItemModel* source = sourceGrid(dlg)->model();
+    EXPECT_EQ(source->rowCount(), 3);
+    EXPECT_EQ(source->headerData(0, Qt::Horizontal).toString(), "货号");
+    EXPECT_EQ(source->index(0, 0).data().toString(), "1001");
+    chooseTable(dlg, "演示");
+    EXPECT_EQ(source->rowCount(), 10);
+    chooseTable(dlg, "原料");
+
+    // Page 3: every row preset by its caption; 品名 set blank by the operator.
+    click(dlg, "btnNext1");
+    EXPECT_EQ(page(dlg), 2);
+    auto* mapping = child<QTableWidget>(dlg, "lstMapping1");
+    EXPECT_EQ(mapping->horizontalHeaderItem(0)->text(), "目标字段");
+    EXPECT_EQ(mapping->horizontalHeaderItem(1)->text(), "源字段");
+    EXPECT_EQ(mapping->rowCount(), 15);
+    if (mapping->rowCount() != 15) return int(QDialog::Rejected);
+    for (int r = 0; r < 15; ++r) {
+      auto* box = qobject_cast<QComboBox*>(mapping->cellWidget(r, 1));
+      if (!box) return int(QDialog::Rejected);
+      EXPECT_EQ(box->currentText(), mapping->item(r, 0)->text()) << r;
+      EXPECT_EQ(box->itemText(0), "");  // the blank choice
+    }
+    EXPECT_EQ(mapping->item(14, 0)->text(), "分类编码(Id号)");
+    qobject_cast<QComboBox*>(mapping->cellWidget(2, 1))->setCurrentIndex(0);
+
+    click(dlg, "btnNext1");
+    EXPECT_EQ(page(dlg), 3);
+    EXPECT_EQ(child<QPushButton>(dlg, "btnNext1")->text(), "完成(&N)");
+    EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"1001", "M-002", "M-003"}));
+    EXPECT_EQ(column(preview(dlg), "Name"), (QStringList{"", "", ""}));
+    EXPECT_FALSE(child<QWidget>(dlg, "ProgressBar1")->isVisible());
+
+    // Back and forward again: the preview is built anew (a correction in it is gone).
+    preview(dlg)->First();
+    preview(dlg)->Edit();
+    preview(dlg)->FieldByName("Code")->SetAsString("改过");
+    preview(dlg)->Post();
+    click(dlg, "btnPrior1");
+    EXPECT_EQ(page(dlg), 2);
+    click(dlg, "btnNext1");
+    EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"1001", "M-002", "M-003"}));
+
+    prompter.shown.clear();
+    click(dlg, "btnNext1");
+    EXPECT_EQ(prompter.Texts(), (QStringList{"导入非常成功,建议打开该资料表查证一下!\t"}));
+    return dlg->result();
+  });
+  EXPECT_TRUE(RunMaterialImporter(nullptr));
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  EXPECT_EQ(stored("select Code from materials order by Id"), (QStringList{"1001", "M-002", "M-003"}));
+  EXPECT_EQ(stored("select Id from materials order by Id"), (QStringList{"1", "2", "3"}));
+}
+
+TEST_P(ImporterFrmTest, CancelImportsNothing) {
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->objectName(), "ProductImporterFrm");
+    goToPreview(dlg, "产品");
+    EXPECT_EQ(preview(dlg)->RecordCount(), 3);
+    click(dlg, "btnCancel1");
+    return dlg->result();
+  });
+  EXPECT_FALSE(RunProductImporter(nullptr));
+  EXPECT_TRUE(stored("select Id from products").isEmpty());
+}
+
+TEST_P(ImporterFrmTest, ARefusedFinishKeepsTheRowsOnTheLastPage) {
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    goToPreview(dlg, "五行");
+    click(dlg, "btnNext1");  // the third row names a class that does not exist
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(page(dlg), 3);
+    EXPECT_EQ(column(preview(dlg), "Id"), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"F-1", "F-2", "F-3", "F-4", "F-5"}));
+    EXPECT_FALSE(child<QWidget>(dlg, "ProgressBar1")->isVisible());
+
+    // The operator blanks the class code of that row and finishes again.
+    markRows(dlg, 2, 2);
+    setCurrentColumn(dlg, "ClassId", 2);
+    prompter.inputs.enqueue(QString());
+    menuItem(dlg, "批量修改选中行的该栏值")->trigger();
+    EXPECT_EQ(prompter.inputPrompts.last(), "分类编码");
+    click(dlg, "btnNext1");
+    return dlg->result();
+  });
+  EXPECT_TRUE(RunMaterialImporter(nullptr));
+  EXPECT_EQ(errors.size(), 1);
+  EXPECT_EQ(stored("select Code from materials order by Id"), (QStringList{"F-1", "F-2", "F-3", "F-4", "F-5"}));
+}
+
+TEST_P(ImporterFrmTest, TheContextMenuChangesAndDeletesMarkedRows) {
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    goToPreview(dlg, "演示");
+    QStringList texts;
+    for (QAction* a : previewGrid(dlg)->PopupMenuQx()->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"批量修改选中行的该栏值", "删除"}));
+
+    // Rows 2 to 4 marked by a drag over the row headers; the brand column is current.
+    markRows(dlg, 1, 3);
+    setCurrentColumn(dlg, "S3", 5);
+    prompter.inputs.enqueue("新品牌");
+    menuItem(dlg, "批量修改选中行的该栏值")->trigger();
+    EXPECT_EQ(prompter.inputPrompts.last(), "品牌");
+    QStringList brands(10, "墨川");
+    brands[1] = brands[2] = brands[3] = "新品牌";
+    EXPECT_EQ(column(preview(dlg), "S3"), brands);
+    EXPECT_EQ(preview(dlg)->RecNo(), 6);  // back on the row that was current
+
+    // The key column is the import's own: no batch change offered there.
+    setCurrentColumn(dlg, "Id", 0);
+    emit previewGrid(dlg)->PopupMenuQx()->aboutToShow();
+    EXPECT_FALSE(menuItem(dlg, "批量修改选中行的该栏值")->isEnabled());
+
+    const QStringList before = column(preview(dlg), "Code");
+    prompter.answers.enqueue(Prompter::Cancel);
+    menuItem(dlg, "删除")->trigger();
+    EXPECT_EQ(prompter.LastText(), "确定要删除所选中的行吗?");
+    EXPECT_EQ(prompter.shown.last().buttons, int(Prompter::Ok | Prompter::Cancel));
+    EXPECT_EQ(column(preview(dlg), "Code"), before);
+    menuItem(dlg, "删除")->trigger();
+    EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{before[0], before[4], before[5], before[6], before[7],
+                                                        before[8], before[9]}));
+    click(dlg, "btnCancel1");
+    return dlg->result();
+  });
+  EXPECT_FALSE(RunMaterialImporter(nullptr));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+TEST_P(ImporterFrmTest, HelpAndTemplateOpenWithTheDesktop) {
+  touch("help/DataImporter.html");
+  touch("products.xlsx");  // only the new format delivered: that one is shown
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    const QString shown = child<QLineEdit>(dlg, "edtTemplate1")->text();
+    EXPECT_EQ(shown, programDir.filePath("products.xlsx"));
+    // Opening the template while a workbook is chosen as the source.
+    child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xls"));
+    click(dlg, "btnNext1");
+    click(dlg, "btnPrior1");
+    click(dlg, "btnOpen1");
+    click(dlg, "btnHelp1");
+    return int(QDialog::Rejected);
+  });
+  RunProductImporter(nullptr);
+  EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(programDir.filePath("products.xlsx")),
+                                 QUrl::fromLocalFile(programDir.filePath("help/DataImporter.html"))}));
+}
+
+// Pictures of the four pages for a look (only with MOCHUAN_SHOTS_DIR).
+TEST_P(ImporterFrmTest, PicturesOfThePages) {
+  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
+  if (shots.isEmpty() || IsPostgres()) GTEST_SKIP() << "MOCHUAN_SHOTS_DIR not set";
+  QDir().mkpath(shots);
+  const auto grab = [&](QDialog* dlg, int n) {
+    QApplication::processEvents();
+    dlg->grab().save(QDir(shots).filePath(QStringLiteral("import_page%1.png").arg(n)));
+  };
+  touch("materials.xls");
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    dlg->show();
+    child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
+    grab(dlg, 1);
+    click(dlg, "btnNext1");
+    chooseTable(dlg, "演示");
+    grab(dlg, 2);
+    click(dlg, "btnNext1");
+    grab(dlg, 3);
+    click(dlg, "btnNext1");
+    markRows(dlg, 1, 3);
+    grab(dlg, 4);
+    return int(QDialog::Rejected);
+  });
+  RunMaterialImporter(nullptr);
+}
+
+INSTANTIATE_DB_TEST(ImporterFrmTest);
+
+}  // namespace
