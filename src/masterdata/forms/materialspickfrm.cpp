@@ -117,6 +117,8 @@ void TMaterialsPickFrm::Pick() {
   }
   hide();
   appendLine();
+  // Typing goes on in the window that asked for the material.
+  if (QWidget* owner = parentWidget()) owner->window()->activateWindow();
   if (focusQty_) focusQty_();
 }
 
