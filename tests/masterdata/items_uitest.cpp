@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "admin/adminuifixture.h"
@@ -222,6 +224,43 @@ TEST_P(ItemsUiTest, BatchChangeWritesEachRowAndStopsAtARefusal) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials where ClassId='99'")), 0);
   ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), 1));
   EXPECT_EQ(grid->ItemSet()->ClassIdFld->AsString(), QStringLiteral("01"));
+}
+
+TEST_P(ItemsUiTest, ListKeysAddEditDeleteAndPick) {
+  TMaterialsInfoFrm window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QTableView* view = window.Grid()->View();
+  view->setFocus();
+  ModalScript modal;
+  modal.Then([](QDialog* dlg) {
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtCode1")))->text(), QString());
+    return int(QDialog::Rejected);
+  });
+  modal.Then([](QDialog* dlg) {
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtCode1")))->text(),
+              QStringLiteral("M-1"));
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(view, Qt::Key_Insert);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(modal.Done());
+  prompter.answers.enqueue(Prompter::Cancel);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(prompter.shown.size(), 1);  // asked, declined
+  // Delete typed in the search box stays there.
+  window.Strip()->LookIdBox()->setFocus();
+  QTest::keyClick(window.Strip()->LookIdBox(), Qt::Key_Delete);
+  EXPECT_EQ(prompter.shown.size(), 1);
+
+  TProductBomSet bom;
+  bom.SetProductId2(1);
+  PickForBom(&bom);
+  TMaterialsPickFrm* picker = TMaterialsPickFrm::Instance();
+  QApplication::setActiveWindow(picker);
+  picker->Grid()->View()->setFocus();
+  QTest::keyClick(picker->Grid()->View(), Qt::Key_Enter);
+  EXPECT_EQ(bom.Query()->RecordCount(), 1);
 }
 
 TEST_P(ItemsUiTest, ProductsAreAddedOnlyUnderAClass) {

@@ -1,12 +1,27 @@
 #include "masterdata/forms/itemgrid.h"
 
+#include <QAction>
+#include <QShortcut>
+#include <QTableView>
+
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "masterdata/forms/materialeditorfrm.h"
 #include "masterdata/forms/producteditorfrm.h"
 #include "masterdata/materialset.h"
 #include "masterdata/productset.h"
+#include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
+
+namespace {
+
+// The menu names the key; the key itself belongs to the list (see InstallCommands).
+void showKey(QAction* item, QKeySequence key) {
+  item->setShortcut(key);
+  item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+}  // namespace
 
 TItemGrid::TItemGrid(TItemSet* set, int layoutKey, QWidget* parent) : TqxGridcx(parent), set_(set) {
   set_->setParent(this);
@@ -53,14 +68,23 @@ void TItemGrid::DeleteCmd() {
   set_->DeleteCurrent();
 }
 
-void TItemGrid::InstallCommands() {
+void TItemGrid::InstallCommands(std::function<void()> onEnter) {
   // Added at the top in reverse order: the last one added comes first.
   TqxPopupMenu* menu = PopupMenuQx();
   menu->AddMenuItem(QStringLiteral("-"), {}, true);
-  menu->AddMenuItem(QStringLiteral("删除"), [this] { DeleteCmd(); }, true);
+  showKey(menu->AddMenuItem(QStringLiteral("删除"), [this] { DeleteCmd(); }, true), Qt::Key_Delete);
   menu->AddMenuItem(QStringLiteral("-"), {}, true);
-  menu->AddMenuItem(QStringLiteral("修改"), [this] { EditCmd(); }, true);
-  menu->AddMenuItem(QStringLiteral("添加"), [this] { AddCmd(); }, true);
+  showKey(menu->AddMenuItem(QStringLiteral("修改"), [this] { EditCmd(); }, true), Qt::Key_Return);
+  showKey(menu->AddMenuItem(QStringLiteral("添加"), [this] { AddCmd(); }, true), Qt::Key_Insert);
+  // The keys act on the list only: Delete in the search boxes or the class tree deletes nothing.
+  const auto key = [this](QKeySequence keys, std::function<void()> work) {
+    auto* shortcut = new QShortcut(keys, View(), nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, Cmd(std::move(work)));
+  };
+  key(Qt::Key_Insert, [this] { AddCmd(); });
+  key(Qt::Key_Delete, [this] { DeleteCmd(); });
+  key(Qt::Key_Return, onEnter);
+  key(Qt::Key_Enter, onEnter);
 }
 
 // ---------------------------------------------------------------------------------------------

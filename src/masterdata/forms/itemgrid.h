@@ -4,6 +4,7 @@
 // once. The add, edit and delete commands shared by the list windows and the picker live here
 // too, so every host offers the same three.
 #include <QString>
+#include <functional>
 
 #include "ui/grids/qxgridcx.h"
 
@@ -25,8 +26,9 @@ public:
   // One selected row: the editor; several: the batch change of a column.
   void EditCmd();
   void DeleteCmd();
-  // Puts "添加", "修改", "-", "删除" at the top of the grid's context menu.
-  void InstallCommands();
+  // Puts "添加", "修改", "-", "删除" at the top of the grid's context menu, and gives the list
+  // the keys Insert (add) and Delete (delete); Enter runs `onEnter` (edit, or pick in a picker).
+  void InstallCommands(std::function<void()> onEnter);
 
 protected:
   // Takes ownership of `set`; `layoutKey` names the saved column layout.

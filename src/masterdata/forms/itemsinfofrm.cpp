@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -24,7 +25,7 @@ TItemsInfoFrm::TItemsInfoFrm(TClassTree* tree, TItemGrid* grid, int& rememberedF
     : TWinFrm(owner), tree_(tree), grid_(grid), rememberedField_(rememberedField) {
   tree_->SetImages(StandardClassImages());
   tree_->RebuildTree();
-  grid_->InstallCommands();
+  grid_->InstallCommands([this] { grid_->EditCmd(); });
   grid_->SetOnDblClick([this] { grid_->EditCmd(); });
   strip_ = new TSearchStrip(grid_->ItemSet(), this);
   connect(tree_, &TClassTree::ClassChanged, this, [this](const QString& code) { RunCommand([&] { grid_->SetClassId(code); }); });
@@ -52,9 +53,9 @@ void TItemsInfoFrm::buildToolBar() {
     connect(a, &QAction::triggered, this, Cmd(std::move(work)));
     return a;
   };
-  add(QStringLiteral("添加"), [this] { grid_->AddCmd(); });
-  add(QStringLiteral("修改"), [this] { grid_->EditCmd(); });
-  add(QStringLiteral("删除"), [this] { grid_->DeleteCmd(); });
+  add(QStringLiteral("添加"), [this] { grid_->AddCmd(); })->setToolTip(QStringLiteral("添加 (Ins)"));
+  add(QStringLiteral("修改"), [this] { grid_->EditCmd(); })->setToolTip(QStringLiteral("修改 (Enter 或双击)"));
+  add(QStringLiteral("删除"), [this] { grid_->DeleteCmd(); })->setToolTip(QStringLiteral("删除 (Del)"));
   toolBar_->addSeparator();
   add(QStringLiteral("导入"), [this] { ImportClick(); });
   QAction* more = add(QStringLiteral("更多"), [this] { grid_->PopupButtonClick(moreBtn_); });
@@ -92,6 +93,7 @@ void TItemsInfoFrm::buildLayout(QWidget* belowGrid) {
   statusBar()->addWidget(countLabel_);
   showCount();
   strip_->SetFieldIndex(rememberedField_);
+  strip_->LookIdBox()->setFocus();  // the usual first step is typing a lookup code
   resize(1000, 620);
   CenterOn(this, MainWindow());
 }

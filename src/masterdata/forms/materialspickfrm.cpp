@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -46,6 +48,8 @@ void showPicker(TDataSet* lines, bool withPrice, const TFocusQty& focusQty) {
   picker->show();
   picker->raise();
   picker->activateWindow();
+  picker->Strip()->LookIdBox()->setFocus();
+  picker->Strip()->LookIdBox()->selectAll();
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ TMaterialsPickFrm::TMaterialsPickFrm(QWidget* owner) : TWinFrm(owner) {
   tree_->SetImages(StandardClassImages());
   tree_->RebuildTree();
   grid_ = new TMaterialGrid;
-  grid_->InstallCommands();
+  grid_->InstallCommands([this] { Pick(); });
   grid_->SetOnDblClick([this] { Pick(); });
   strip_ = new TSearchStrip(grid_->ItemSet(), this);
   pickBtn_ = new QPushButton(QStringLiteral("选择"));
@@ -67,6 +71,7 @@ TMaterialsPickFrm::TMaterialsPickFrm(QWidget* owner) : TWinFrm(owner) {
   connect(tree_, &TClassTree::ClassChanged, this, [this](const QString& code) { RunCommand([&] { grid_->SetClassId(code); }); });
   connect(pickBtn_, &QPushButton::clicked, this, Cmd([this] { Pick(); }));
   connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);
+  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
   buildLayout();
 }
 
