@@ -115,44 +115,6 @@ QString openErrorText(const QString& sql, const QString& message) {
   return QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") + message;
 }
 
-// Binds the values in order to the statement's markers; false when SQLite refuses one.
-bool BindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values) {
-  for (int i = 0; i < values.size(); ++i) {
-    const QVariant v = ToSqliteValue(values[i]);
-    const int at = i + 1;
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-      rc = sqlite3_bind_null(stmt, at);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-          rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(stmt, at, v.toDouble());
-          break;
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QString s = v.toString();
-          rc = sqlite3_bind_text16(stmt, at, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-        }
-      }
-    }
-    if (rc != SQLITE_OK) return false;
-  }
-  return true;
-}
-
 // A SELECT on SQLite is read straight from the library into the working copy: no QVariant per
 // value, which makes opening large lists several times faster.
 class SqliteReader {
@@ -287,9 +249,9 @@ private:
   QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
-void bindAll(QSqlQuery& q, const TPreparedSql& prepared, bool sqlite) {
-  for (int i = 0; i < prepared.Values.size(); ++i)
-    q.bindValue(i, sqlite ? ToSqliteValue(prepared.Values[i]) : prepared.Values[i]);
+// The server path: SQLite statements are bound through the library itself (BindSqliteValues).
+void bindAll(QSqlQuery& q, const TPreparedSql& prepared) {
+  for (int i = 0; i < prepared.Values.size(); ++i) q.bindValue(i, prepared.Values[i]);
 }
 
 }  // namespace
@@ -450,7 +412,7 @@ void TDatabase::runCommand(const QString& sql, const TDBParameters& params, cons
 
   QSqlQuery q(Connection());
   if (!q.prepare(prepared.Sql)) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
-  bindAll(q, prepared, !IsSqlServer());
+  bindAll(q, prepared);
   if (!q.exec()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
   if (rowsAffected) *rowsAffected = q.numRowsAffected();
 }
@@ -533,7 +495,7 @@ bool TDatabase::readInto(TDataSet& target, const TPreparedSql& prepared, QString
     q.setForwardOnly(true);
     ok = q.prepare(prepared.Sql);
     if (ok) {
-      bindAll(q, prepared, false);
+      bindAll(q, prepared);
       ok = q.exec();
     }
     if (!ok) {

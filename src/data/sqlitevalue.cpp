@@ -1,5 +1,7 @@
 #include "data/sqlitevalue.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QSqlDriver>
 
@@ -21,4 +23,41 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
   if (!db.isValid() || !db.driver()) return nullptr;
   const QVariant handle = db.driver()->handle();
   return handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+}
+
+bool BindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant v = ToSqliteValue(values[i]);
+    const int at = i + 1;
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(stmt, at);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+          rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, at, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QString s = v.toString();
+          rc = sqlite3_bind_text16(stmt, at, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) return false;
+  }
+  return true;
 }

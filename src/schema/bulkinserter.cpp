@@ -54,7 +54,7 @@ QString TBulkInserter::statementFor(int rows) const {
 void TBulkInserter::execute(QSqlQuery& query, int rows) {
   if (parent_) parent_->Flush();
   const int count = rows * int(columns_.size());
-  for (int i = 0; i < count; ++i) query.bindValue(i, sqlite_ ? ToSqliteValue(pending_[i]) : pending_[i]);
+  for (int i = 0; i < count; ++i) query.bindValue(i, pending_[i]);
   if (!query.exec())
     throw EError(query.lastError().databaseText().trimmed() + QStringLiteral("\r\n") +
                  QStringLiteral("insert into %1").arg(table_));
@@ -64,33 +64,9 @@ void TBulkInserter::execute(QSqlQuery& query, int rows) {
 
 void TBulkInserter::insertSqliteRow(const QVariantList& row) {
   sqlite3_stmt* st = sqliteStatement_;
-  for (int i = 0; i < row.size(); ++i) {
-    const QVariant v = ToSqliteValue(row[i]);
-    const int pos = i + 1;
-    if (!v.isValid() || v.isNull()) {
-      sqlite3_bind_null(st, pos);
-      continue;
-    }
-    switch (v.typeId()) {
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::LongLong:
-        sqlite3_bind_int64(st, pos, v.toLongLong());
-        break;
-      case QMetaType::Double:
-        sqlite3_bind_double(st, pos, v.toDouble());
-        break;
-      case QMetaType::QByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        sqlite3_bind_blob(st, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      default: {
-        const QByteArray text = v.toString().toUtf8();
-        sqlite3_bind_text(st, pos, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-      }
-    }
-  }
+  if (!BindSqliteValues(st, row))
+    throw EError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))) + QStringLiteral("\r\n") +
+                 QStringLiteral("insert into %1").arg(table_));
   const int rc = sqlite3_step(st);
   const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
   sqlite3_reset(st);

@@ -10,6 +10,7 @@
 #include "admin/passwordhash.h"
 #include "data/database.h"
 #include "schema/bulkinserter.h"
+#include "schema/docinserters.h"
 #include "schema/datagen.h"
 
 namespace {
@@ -279,19 +280,14 @@ public:
     writeMaterials();
     writeProducts();
     writeOrders();
-    writeDocuments(QStringLiteral("materialsin"), QStringLiteral("materialsindl"), QStringLiteral("MI"),
-                   receipts_, DocKind::Receipt);
-    writeDocuments(QStringLiteral("materialsout"), QStringLiteral("materialsoutdl"), QStringLiteral("MT"),
-                   issues_, DocKind::Issue);
-    writeDocuments(QStringLiteral("productsin"), QStringLiteral("productsindl"), QStringLiteral("MI"),
-                   productReceipts_, DocKind::ProductReceipt);
+    writeDocuments(QStringLiteral("MI"), receipts_, TDocKind::Receipt);
+    writeDocuments(QStringLiteral("MT"), issues_, TDocKind::Issue);
+    writeDocuments(QStringLiteral("MI"), productReceipts_, TDocKind::ProductReceipt);
     writeOperatorsAndCompany();
     RecomputeStockAndCompletion(db_);
   }
 
 private:
-  enum class DocKind { Receipt, Issue, ProductReceipt };
-
   // --- materials ----------------------------------------------------------------------------
 
   void buildMaterials() {
@@ -765,21 +761,13 @@ private:
     ins.Flush();
   }
 
-  void writeDocuments(const QString& headerTable, const QString& lineTable, const QString& prefix,
-                      QList<Doc>& docs, DocKind kind) {
+  void writeDocuments(const QString& prefix, QList<Doc>& docs, TDocKind kind) {
     std::stable_sort(docs.begin(), docs.end(), [](const Doc& a, const Doc& b) {
       return a.date < b.date || (a.date == b.date && a.seq < b.seq);
     });
-    QStringList headerColumns = QStringLiteral("Id,Code,BizDate,SignId,Billman,BillTime,Checkman,CheckTime,Notes")
-                                    .split(QLatin1Char(','));
-    if (kind == DocKind::Receipt) headerColumns << QStringLiteral("TypeId");
-    if (kind == DocKind::Issue) headerColumns << QStringLiteral("TouchanId");
-    const QString item = kind == DocKind::ProductReceipt ? QStringLiteral("TouchanId") : QStringLiteral("MaterialId");
-    TBulkInserter headers(db_, headerTable, headerColumns);
-    TBulkInserter lines(db_, lineTable,
-                        {QStringLiteral("dlId"), QStringLiteral("MastId"), item, QStringLiteral("Qty"),
-                         QStringLiteral("Price"), QStringLiteral("Fund"), QStringLiteral("dlNote")});
-    lines.SetParent(&headers);
+    TDocInserters inserters(db_, kind);
+    TBulkInserter& headers = inserters.Headers;
+    TBulkInserter& lines = inserters.Lines;
     TDocNumbers numbers(prefix);
     const QDateTime latest(today_.addDays(-1), QTime(18, 0));
     int id = 0, dlId = 0;
@@ -790,7 +778,7 @@ private:
       const bool recent = ageOf(d.date) <= 5;
       // Recent documents are mostly still waiting; now and then a raw-material receipt was
       // forgotten. Older issues and finished-product receipts are all approved.
-      const double waiting = recent ? 0.7 : kind == DocKind::Receipt ? 0.04 : 0.0;
+      const double waiting = recent ? 0.7 : kind == TDocKind::Receipt ? 0.04 : 0.0;
       // The newest document of each kind has just been entered.
       const bool approved = d.forceApproved || (!newest && !rnd_.Chance(waiting));
       QDateTime checkTime = billTime.addSecs(rnd_.Between(1, 30) * 3600);
@@ -798,8 +786,8 @@ private:
       QVariantList row = {id, numbers.Next(d.date), QDateTime(d.date, QTime(0, 0)), d.sign,
                           d.billman, billTime, approved ? QVariant(QStringLiteral("sa")) : QVariant(),
                           approved ? QVariant(checkTime) : QVariant(), d.notes};
-      if (kind == DocKind::Receipt) row << d.type;
-      if (kind == DocKind::Issue) row << d.touchan;
+      if (kind == TDocKind::Receipt) row << d.type;
+      if (kind == TDocKind::Issue) row << d.touchan;
       headers.Add(row);
       for (const DocLine& l : d.lines)
         lines.Add({++dlId, id, l.item, l.qty, l.price, RoundMoney(l.qty * l.price), l.note});

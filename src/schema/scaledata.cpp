@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/errors.h"
 #include "schema/bulkinserter.h"
+#include "schema/docinserters.h"
 #include "schema/datagen.h"
 
 namespace {
@@ -38,15 +39,13 @@ public:
     writeMaterials();
     writeProducts();
     writeOrders();
-    writeDocuments(QStringLiteral("materialsin"), QStringLiteral("materialsindl"), QStringLiteral("MI"), scale_ * 120, Kind::Receipt);
-    writeDocuments(QStringLiteral("materialsout"), QStringLiteral("materialsoutdl"), QStringLiteral("MT"), scale_ * 120, Kind::Issue);
-    writeDocuments(QStringLiteral("productsin"), QStringLiteral("productsindl"), QStringLiteral("MI"), scale_ * 60, Kind::ProductReceipt);
+    writeDocuments(QStringLiteral("MI"), scale_ * 120, TDocKind::Receipt);
+    writeDocuments(QStringLiteral("MT"), scale_ * 120, TDocKind::Issue);
+    writeDocuments(QStringLiteral("MI"), scale_ * 60, TDocKind::ProductReceipt);
     RecomputeStockAndCompletion(db_);
   }
 
 private:
-  enum class Kind { Receipt, Issue, ProductReceipt };
-
   static QString code2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
   void writeClasses() {
@@ -139,17 +138,10 @@ private:
     ins.Flush();
   }
 
-  void writeDocuments(const QString& headerTable, const QString& lineTable, const QString& prefix, int count,
-                      Kind kind) {
-    QStringList headerColumns = columns("Id,Code,BizDate,SignId,Billman,BillTime,Checkman,CheckTime,Notes");
-    if (kind == Kind::Receipt) headerColumns << QStringLiteral("TypeId");
-    if (kind == Kind::Issue) headerColumns << QStringLiteral("TouchanId");
-    const QString item = kind == Kind::ProductReceipt ? QStringLiteral("TouchanId") : QStringLiteral("MaterialId");
-    TBulkInserter headers(db_, headerTable, headerColumns);
-    TBulkInserter lines(db_, lineTable,
-                        {QStringLiteral("dlId"), QStringLiteral("MastId"), item, QStringLiteral("Qty"),
-                         QStringLiteral("Price"), QStringLiteral("Fund"), QStringLiteral("dlNote")});
-    lines.SetParent(&headers);
+  void writeDocuments(const QString& prefix, int count, TDocKind kind) {
+    TDocInserters inserters(db_, kind);
+    TBulkInserter& headers = inserters.Headers;
+    TBulkInserter& lines = inserters.Lines;
     TDocNumbers numbers(prefix);
     const QList<QDate> dates = sortedDates(count);
     int dlId = 0;
@@ -162,21 +154,21 @@ private:
                           QString::fromUtf8(kBillmen[id % 3]), billTime,
                           approved ? QVariant(QStringLiteral("sa")) : QVariant(),
                           approved ? QVariant(billTime.addSecs(3600)) : QVariant(), QString()};
-      if (kind == Kind::Receipt) row << rnd_.Between(1, 4);
-      if (kind == Kind::Issue) row << rnd_.Between(1, orderCount_);
+      if (kind == TDocKind::Receipt) row << rnd_.Between(1, 4);
+      if (kind == TDocKind::Issue) row << rnd_.Between(1, orderCount_);
       headers.Add(row);
       const int lineCount = rnd_.Between(3, 7);
       for (int l = 0; l < lineCount; ++l) {
         int itemId;
         double qty, price;
-        if (kind == Kind::ProductReceipt) {
+        if (kind == TDocKind::ProductReceipt) {
           itemId = rnd_.Between(1, orderCount_);
           qty = double(rnd_.Between(1, 50));
           price = productPrices_[orderProducts_[itemId - 1] - 1];
         } else {
           itemId = rnd_.Between(1, materialCount_);
           // Receipts bring more than issues take, so most stocks stay positive.
-          qty = kind == Kind::Receipt ? double(rnd_.Between(50, 1000)) : double(rnd_.Between(1, 100));
+          qty = kind == TDocKind::Receipt ? double(rnd_.Between(50, 1000)) : double(rnd_.Between(1, 100));
           price = prices_[itemId - 1];
         }
         lines.Add({++dlId, id, itemId, qty, price, RoundMoney(qty * price), QString()});
