@@ -157,6 +157,7 @@ void TImportJob::ImportRows(const TProgress& progress) {
   QVector<TBookmark> keyed;  // rows that received a key in this pass
   Database->BeginTrans();
   try {
+    target_->BeginKeyRun();
     for (int i = 0; i < rows.size(); ++i) {
       ds->GotoBookmark(rows[i]);
       const bool inserting = target_->IdFld->AsInteger() == 0;
@@ -166,8 +167,10 @@ void TImportJob::ImportRows(const TProgress& progress) {
       if (inserting) keyed << rows[i];
       if (progress) progress(i + 1);
     }
+    target_->EndKeyRun();
     Database->CommitTrans();
   } catch (...) {
+    target_->EndKeyRun();
     if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert) ds->Cancel();
     // The keys are withdrawn before the rollback, so the preview is right even if that fails.
     withdrawKeys(keyed);

@@ -102,7 +102,16 @@ void TItemSet::OpenById(int id) {
   Open(QStringLiteral("select * from %1 where Id=:Id").arg(table_), {DBParam(QStringLiteral("Id"), id)});
 }
 
-int TItemSet::NewId() { return SharedRecordSet->NextId(QStringLiteral("select max(Id) from %1").arg(table_)); }
+int TItemSet::NewId() {
+  if (keyRun_) return ++lastKey_;
+  return SharedRecordSet->NextId(QStringLiteral("select max(Id) from %1").arg(table_));
+}
+
+void TItemSet::BeginKeyRun() {
+  keyRun_ = false;
+  lastKey_ = NewId() - 1;
+  keyRun_ = true;
+}
 
 TDBParameters TItemSet::saveParams(int id) const {
   const QString classId = ClassIdFld->AsString();

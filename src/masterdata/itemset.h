@@ -46,6 +46,10 @@ public:
   // -1 opens an empty set that still carries every field.
   void OpenById(int id);
   int NewId();
+  // Many inserts in one transaction (the import): the highest key is read once and the keys
+  // are counted on from it until EndKeyRun, instead of one look-up per record.
+  void BeginKeyRun();
+  void EndKeyRun() { keyRun_ = false; }
   // Writes the current record: an update when Id is set, else an insert under the next key.
   // True when exactly one row was written; the record is then posted locally (an insert with
   // its new Id). Errors go on to the caller with the record left as it was.
@@ -101,6 +105,8 @@ private:
   std::function<QString(const QString&)> caption_;
   TField* firstNumber_ = nullptr;
   TItemFilter* filter_;
+  bool keyRun_ = false;
+  int lastKey_ = 0;
 };
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
