@@ -11,6 +11,7 @@
 #include "adminfixture.h"
 #include "data/programdir.h"
 #include "support/modalscript.h"
+#include "support/shots.h"
 #include "ui/base/runmodal.h"
 
 class AdminUiTest : public AdminDbTest {
@@ -27,9 +28,7 @@ protected:
 
   template <typename W>
   static W* child(QWidget* parent, const char* name) {
-    W* w = parent->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return ChildNamed<W>(parent, name);
   }
   // The dialog's own bottom button (an owned editor has buttons of the same names).
   static QPushButton* button(QDialog* dlg, const char* name) {
@@ -41,11 +40,8 @@ protected:
   }
   // With MOCHUAN_SHOTS_DIR set, keeps a picture of the window for a look.
   static void shot(QWidget* window, const QString& name) {
-    const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-    if (shots.isEmpty()) return;
-    QDir().mkpath(shots);
+    if (qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty()) return;
     window->show();
-    QApplication::processEvents();
-    window->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    KeepShot(window, name);
   }
 };

@@ -21,6 +21,7 @@
 #include "support/productinfo.h"
 #include "support/scriptedprompter.h"
 #include "ui/base/runmodal.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -167,10 +168,9 @@ TEST_F(StartupTest, SplashShowsTheCustomersPictureWhenThere) {
     EXPECT_FALSE(builtIn.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
     EXPECT_FALSE(builtIn.windowFlags() & Qt::WindowTitleHint);
     builtIn.show();
-    const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");  // a picture for a look
-    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+    if (!qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty()) {  // a picture for a look
       builtIn.ShowStatus(QStringLiteral("正在连接数据库,请稍候..."));
-      builtIn.grab().save(shots + QStringLiteral("/splash.png"));
+      KeepShot(&builtIn, QStringLiteral("splash"));
     }
   }
   QImage custom(123, 45, QImage::Format_RGB32);

@@ -20,6 +20,7 @@
 #include "data/programdir.h"
 #include "data/scramble.h"
 #include "support/scriptedprompter.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -212,15 +213,11 @@ TEST_F(DBConfigFrmTest, IsAFixedCaptionlessDialogWithItsPicture) {
   EXPECT_FALSE(form->windowFlags() & Qt::WindowTitleHint);
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
   EXPECT_FALSE(field<QLabel>("Image1")->pixmap().isNull());
-  const QPixmap shot = form->grab();
-  EXPECT_FALSE(shot.isNull());
-  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  if (!shots.isEmpty()) {
-    QDir().mkpath(shots);
-    shot.save(shots + QStringLiteral("/dbconfigfrm.png"));
+  EXPECT_FALSE(form->grab().isNull());
+  if (KeepShot(form.get(), QStringLiteral("dbconfigfrm"))) {
     writeCfg("[db]\nproviderIdx=1\ndefaultCon=0\n");
     TDBConfigFrm jet;
     jet.show();
-    jet.grab().save(shots + QStringLiteral("/dbconfigfrm-jet4.png"));
+    KeepShot(&jet, QStringLiteral("dbconfigfrm-jet4"));
   }
 }

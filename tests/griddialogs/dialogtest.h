@@ -12,6 +12,7 @@
 #include "support/scriptedprompter.h"
 #include "ui/base/help.h"
 #include "support/modalscript.h"
+#include "support/shots.h"
 #include "ui/base/runmodal.h"
 
 class DialogTest : public ::testing::Test {
@@ -26,18 +27,13 @@ protected:
 
   template <typename W>
   static W* child(QWidget* parent, const char* name) {
-    W* w = parent->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return ChildNamed<W>(parent, name);
   }
   // With MOCHUAN_SHOTS_DIR set, keeps a picture of the window for a look.
   static void shot(QWidget* window, const QString& name) {
-    const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-    if (shots.isEmpty()) return;
-    QDir().mkpath(shots);
+    if (qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty()) return;
     window->show();
-    QApplication::processEvents();
-    window->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    KeepShot(window, name);
   }
 
   ScriptedPrompter prompter;

@@ -17,19 +17,17 @@
 #include "ui/grids/qxdbgrid.h"
 #include "ui/grids/qxgridcx.h"
 #include "ui/uitestkeys.h"
+#include "support/shots.h"
 
 namespace {
 
 constexpr int kRows = 100000;
 
+// The grid paints whether or not a picture is kept.
 void shoot(QWidget* w, const char* name) {
-  const QString dir = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
   QApplication::processEvents();
-  const QPixmap picture = w->grab();
-  EXPECT_FALSE(picture.isNull());
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  EXPECT_TRUE(picture.save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+  EXPECT_FALSE(w->grab().isNull());
+  if (!qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty()) EXPECT_TRUE(KeepShot(w, QString::fromLatin1(name)));
 }
 
 // A window as the list windows hold their grid.

@@ -34,6 +34,7 @@
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/qxdbgrid.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -41,21 +42,14 @@ QString fixture(const QString& name) {
   return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/" + name);
 }
 
-template <typename W>
-W* child(QWidget* parent, const char* name) {
-  W* w = parent->findChild<W*>(QLatin1String(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-void click(QDialog* dlg, const char* name) { child<QPushButton>(dlg, name)->click(); }
+void click(QDialog* dlg, const char* name) { ChildNamed<QPushButton>(dlg, name)->click(); }
 int page(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->PageIndex(); }
-QTableView* sourceGrid(QDialog* dlg) { return child<QTableView>(dlg, "grdSource1"); }
+QTableView* sourceGrid(QDialog* dlg) { return ChildNamed<QTableView>(dlg, "grdSource1"); }
 TqxDBGrid* previewGrid(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->PreviewGrid(); }
 TDataSet* preview(QDialog* dlg) { return static_cast<TDataImporterFrm*>(dlg)->Job()->Target()->Query(); }
 
 void chooseTable(QDialog* dlg, const QString& name) {
-  auto* box = child<QComboBox>(dlg, "cbxTables1");
+  auto* box = ChildNamed<QComboBox>(dlg, "cbxTables1");
   const int index = box->findText(name);
   ASSERT_GE(index, 0) << name.toStdString();
   box->setCurrentIndex(index);
@@ -64,7 +58,7 @@ void chooseTable(QDialog* dlg, const QString& name) {
 
 // Page 1 to page 4 on a sheet of the fixture workbook.
 void goToPreview(QDialog* dlg, const QString& sheet) {
-  child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
+  ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
   click(dlg, "btnNext1");
   chooseTable(dlg, sheet);
   click(dlg, "btnNext1");
@@ -144,18 +138,18 @@ TEST_P(ImporterFrmTest, PagesFollowTheButtonsAndFinishImports) {
   script.Then([&](QDialog* dlg) {
     EXPECT_EQ(dlg->objectName(), "MaterialImporterFrm");
     EXPECT_EQ(dlg->windowTitle(), "导入");
-    auto* pages = child<QTabWidget>(dlg, "PageControl1");
+    auto* pages = ChildNamed<QTabWidget>(dlg, "PageControl1");
     const QStringList captions = {"准备", "源数据", "指定对应关系", "结果预览"};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(pages->tabText(i), captions[i]);
       EXPECT_EQ(pages->isTabVisible(i), i == 0) << i;
     }
-    EXPECT_FALSE(child<QPushButton>(dlg, "btnPrior1")->isEnabled());
-    EXPECT_EQ(child<QPushButton>(dlg, "btnNext1")->text(), "下一步(&N)");
-    EXPECT_EQ(child<QLineEdit>(dlg, "edtTemplate1")->text(), programDir.filePath("materials.xls"));
+    EXPECT_FALSE(ChildNamed<QPushButton>(dlg, "btnPrior1")->isEnabled());
+    EXPECT_EQ(ChildNamed<QPushButton>(dlg, "btnNext1")->text(), "下一步(&N)");
+    EXPECT_EQ(ChildNamed<QLineEdit>(dlg, "edtTemplate1")->text(), programDir.filePath("materials.xls"));
 
     // A path that names no file: the warning, and page 1 stays.
-    auto* path = child<QLineEdit>(dlg, "edtFileName1");
+    auto* path = ChildNamed<QLineEdit>(dlg, "edtFileName1");
     const QString missing = programDir.filePath("没有.xls");
     path->setText(missing);
     click(dlg, "btnNext1");
@@ -169,8 +163,8 @@ TEST_P(ImporterFrmTest, PagesFollowTheButtonsAndFinishImports) {
     EXPECT_EQ(path->text(), fixture("import.xlsx"));
     click(dlg, "btnNext1");
     EXPECT_EQ(page(dlg), 1);
-    EXPECT_TRUE(child<QPushButton>(dlg, "btnPrior1")->isEnabled());
-    auto* tables = child<QComboBox>(dlg, "cbxTables1");
+    EXPECT_TRUE(ChildNamed<QPushButton>(dlg, "btnPrior1")->isEnabled());
+    auto* tables = ChildNamed<QComboBox>(dlg, "cbxTables1");
     QStringList names;
     for (int i = 0; i < tables->count(); ++i) names << tables->itemText(i);
     EXPECT_EQ(names, (QStringList{"原料", "产品", "部分", "五行", "文字价格", "演示"}));
@@ -185,7 +179,7 @@ TEST_P(ImporterFrmTest, PagesFollowTheButtonsAndFinishImports) {
     // Page 3: every row preset by its caption; 品名 set blank by the operator.
     click(dlg, "btnNext1");
     EXPECT_EQ(page(dlg), 2);
-    auto* mapping = child<QTableWidget>(dlg, "lstMapping1");
+    auto* mapping = ChildNamed<QTableWidget>(dlg, "lstMapping1");
     EXPECT_EQ(mapping->horizontalHeaderItem(0)->text(), "目标字段");
     EXPECT_EQ(mapping->horizontalHeaderItem(1)->text(), "源字段");
     EXPECT_EQ(mapping->rowCount(), 15);
@@ -201,10 +195,10 @@ TEST_P(ImporterFrmTest, PagesFollowTheButtonsAndFinishImports) {
 
     click(dlg, "btnNext1");
     EXPECT_EQ(page(dlg), 3);
-    EXPECT_EQ(child<QPushButton>(dlg, "btnNext1")->text(), "完成(&N)");
+    EXPECT_EQ(ChildNamed<QPushButton>(dlg, "btnNext1")->text(), "完成(&N)");
     EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"1001", "M-002", "M-003"}));
     EXPECT_EQ(column(preview(dlg), "Name"), (QStringList{"", "", ""}));
-    EXPECT_FALSE(child<QWidget>(dlg, "ProgressBar1")->isVisible());
+    EXPECT_FALSE(ChildNamed<QWidget>(dlg, "ProgressBar1")->isVisible());
 
     // Back and forward again: the preview is built anew (a correction in it is gone).
     preview(dlg)->First();
@@ -250,7 +244,7 @@ TEST_P(ImporterFrmTest, ARefusedFinishKeepsTheRowsOnTheLastPage) {
     EXPECT_EQ(page(dlg), 3);
     EXPECT_EQ(column(preview(dlg), "Id"), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"F-1", "F-2", "F-3", "F-4", "F-5"}));
-    EXPECT_FALSE(child<QWidget>(dlg, "ProgressBar1")->isVisible());
+    EXPECT_FALSE(ChildNamed<QWidget>(dlg, "ProgressBar1")->isVisible());
 
     // The operator blanks the class code of that row and finishes again.
     markRows(dlg, 2, 2);
@@ -311,10 +305,10 @@ TEST_P(ImporterFrmTest, HelpAndTemplateOpenWithTheDesktop) {
   touch("products.xlsx");  // only the new format delivered: that one is shown
   ModalScript script;
   script.Then([&](QDialog* dlg) {
-    const QString shown = child<QLineEdit>(dlg, "edtTemplate1")->text();
+    const QString shown = ChildNamed<QLineEdit>(dlg, "edtTemplate1")->text();
     EXPECT_EQ(shown, programDir.filePath("products.xlsx"));
     // Opening the template while a workbook is chosen as the source.
-    child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xls"));
+    ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xls"));
     click(dlg, "btnNext1");
     click(dlg, "btnPrior1");
     click(dlg, "btnOpen1");
@@ -339,7 +333,7 @@ TEST_P(ImporterFrmTest, PicturesOfThePages) {
   ModalScript script;
   script.Then([&](QDialog* dlg) {
     dlg->show();
-    child<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
+    ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
     grab(dlg, 1);
     click(dlg, "btnNext1");
     chooseTable(dlg, "演示");

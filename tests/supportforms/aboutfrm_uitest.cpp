@@ -23,6 +23,7 @@
 #include "support/scriptedprompter.h"
 #include "ui/base/help.h"
 #include "ui/base/runmodal.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ TEST_F(HelpActionsTest, AboutShowsTheProductTheMakerAndTheDatabase) {
   auto* ok = about.findChild<QPushButton*>(QStringLiteral("btnOk1"));
   EXPECT_EQ(ok->text(), QStringLiteral("确定"));
   about.show();
-  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  if (!shots.isEmpty()) about.grab().save(QDir(shots).filePath(QStringLiteral("about.png")));
+  KeepShot(&about, QStringLiteral("about"));
   ok->click();
   EXPECT_FALSE(about.isVisible());
   Database->SetConnected(false);

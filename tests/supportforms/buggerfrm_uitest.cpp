@@ -25,6 +25,7 @@
 #include "ui/base/command.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/widgetprompter.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ private:
 };
 
 QString memoText(QDialog* dialog) { return dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(); }
-
-void saveShot(QWidget* window, const char* name) {
-  const QString dir = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  window->grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
 
 class ErrorReportUiTest : public ::testing::Test {
 protected:
@@ -123,7 +117,7 @@ TEST_F(ErrorReportUiTest, AnsweringYesOpensTheReportNamingTheActiveWindowAndCont
     dialogName = dialog->objectName();
     dialogParent = dialog->parentWidget();
     reportShown = memoText(dialog);
-    saveShot(dialog, "bugger.png");
+    KeepShot(dialog, QStringLiteral("bugger"));
     return int(QDialog::Rejected);
   });
   prompter.answers.enqueue(Prompter::Yes);
@@ -237,7 +231,7 @@ TEST_F(ErrorReportUiTest, ShotOfTheErrorBox) {
   QTimer::singleShot(200, [] {
     QWidget* box = QApplication::activeModalWidget();
     ASSERT_NE(box, nullptr);
-    saveShot(box, "errorbox.png");
+    KeepShot(box, QStringLiteral("errorbox"));
     for (QPushButton* b : box->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("否")) b->click();
   });

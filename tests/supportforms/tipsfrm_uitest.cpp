@@ -15,6 +15,7 @@
 #include "support/forms/tipsfrm.h"
 #include "support/testdb.h"
 #include "ui/base/runmodal.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ protected:
       shown.title = dialog->windowTitle();
       shown.memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
       shown.checked = dialog->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked();
-      const QString dir = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-      if (!dir.isEmpty()) dialog->grab().save(QDir(dir).filePath(QStringLiteral("tips.png")));
+      KeepShot(dialog, QStringLiteral("tips"));
       return int(QDialog::Rejected);
     });
     ShowTips(atStart);
