@@ -80,6 +80,7 @@ TEST_P(LabelSettingTest, OkStoresTheChangeableRows) {
     ModalScript script;
     script.Then([&](QDialog* dlg) {
       QTableWidget* values = list(dlg);
+      shot(dlg, QStringLiteral("label_%1_opened").arg(QString::fromUtf8(c.name).replace(u' ', u'_')));
       EXPECT_EQ(dlg->windowTitle(), QStringLiteral("标签自定义"));
       EXPECT_EQ(values->horizontalHeaderItem(0)->text(), QStringLiteral("项目"));
       EXPECT_EQ(values->horizontalHeaderItem(1)->text(), QStringLiteral("名称"));
