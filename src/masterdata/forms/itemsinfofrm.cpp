@@ -30,8 +30,7 @@ TItemsInfoFrm::TItemsInfoFrm(TClassTree* tree, TItemGrid* grid, int& rememberedF
   strip_ = new TSearchStrip(grid_->ItemSet(), this);
   connect(tree_, &TClassTree::ClassChanged, this, [this](const QString& code) { RunCommand([&] { grid_->SetClassId(code); }); });
   TDataSet* ds = grid_->ItemSet()->Query();
-  for (auto signal : {&TDataSet::DataReset, &TDataSet::StateChanged})
-    connect(ds, signal, this, [this] { showCount(); });
+  connect(ds, &TDataSet::DataReset, this, [this] { showCount(); });
   connect(ds, &TDataSet::RowsInserted, this, [this] { showCount(); });
   connect(ds, &TDataSet::RowsRemoved, this, [this] { showCount(); });
   buildToolBar();
@@ -140,7 +139,13 @@ TProductsInfoFrm::TProductsInfoFrm(QWidget* owner)
 void TProductsInfoFrm::showCurrentBom() {
   const TItemSet* set = Grid()->ItemSet();
   if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
-  RunCommand([&] { details_->ShowProduct(set->IdFld->AsInteger()); });
+  // A move raises both the selection and the current-row change: load each product once (again
+  // when its code was changed, which the frame's title shows).
+  const int id = set->IdFld->AsInteger();
+  const QString code = set->CodeFld->AsString();
+  if (id == details_->ProductId() && code == shownCode_) return;
+  shownCode_ = code;
+  RunCommand([&] { details_->ShowProduct(id); });
 }
 
 bool TProductsInfoFrm::runImporter() { return RunProductImporter(this); }

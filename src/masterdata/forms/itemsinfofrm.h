@@ -69,6 +69,7 @@ protected:
 private:
   void showCurrentBom();
   TProdetailsFra* details_;
+  QString shownCode_;
 };
 
 // The main menu's "原材料" and "产品资料(BOM)".
