@@ -2,8 +2,10 @@
 // Window tests of the admin forms: a fresh database, cfg.ini in a temporary program folder, and
 // a scripted modal runner that plays one step per modal run, so nothing ever blocks.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QQueue>
 #include <functional>
@@ -36,6 +38,18 @@ protected:
   }
   static int pressOk(QDialog* dlg) {
     button(dlg, "OkBtn1")->click();
+    return dlg->result();
+  }
+  // The login window as the user fills it.
+  static ModalScript::Step login(const QString& loginId, const QString& password) {
+    return [=](QDialog* dlg) {
+      child<QComboBox>(dlg, "edtLoginId1")->setEditText(loginId);
+      child<QLineEdit>(dlg, "edtPassword1")->setText(password);
+      return pressOk(dlg);
+    };
+  }
+  static int reject(QDialog* dlg) {
+    dlg->reject();
     return dlg->result();
   }
   // With MOCHUAN_SHOTS_DIR set, keeps a picture of the window for a look.

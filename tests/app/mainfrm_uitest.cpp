@@ -53,18 +53,6 @@ protected:
     TOperatorSet operators;
     operators.Insert(loginId, QStringLiteral("1234"), rights, {}, {}, {});
   }
-  // The login window as the user fills it.
-  static ModalScript::Step login(const QString& loginId, const QString& password) {
-    return [=](QDialog* dlg) {
-      child<QComboBox>(dlg, "edtLoginId1")->setEditText(loginId);
-      child<QLineEdit>(dlg, "edtPassword1")->setText(password);
-      return pressOk(dlg);
-    };
-  }
-  static int reject(QDialog* dlg) {
-    dlg->reject();
-    return dlg->result();
-  }
   static QString storedMenus(const QString& loginId) {
     return scalar(QStringLiteral("select Menus from operator where LoginId=:LoginId"),
                   {DBParam(QStringLiteral("LoginId"), loginId)})

@@ -68,17 +68,6 @@ protected:
     company.CompanyName = name;
     company.Save();
   }
-  static ModalScript::Step login(const QString& loginId, const QString& password) {
-    return [=](QDialog* dlg) {
-      child<QComboBox>(dlg, "edtLoginId1")->setEditText(loginId);
-      child<QLineEdit>(dlg, "edtPassword1")->setText(password);
-      return pressOk(dlg);
-    };
-  }
-  static int reject(QDialog* dlg) {
-    dlg->reject();
-    return dlg->result();
-  }
 
   ErrorHandler previousHandler;
   int backups = 0;

@@ -15,23 +15,13 @@
 #include "schema/demodata.h"
 #include "schema/scaledata.h"
 #include "support/testdb.h"
+#include "schemarows.h"
 
 namespace {
 
 const QDate kToday(2024, 3, 15);
 
-QList<QVariantList> rows(const QString& sql) {
-  QSqlQuery q(Database->Connection());
-  q.setForwardOnly(true);
-  if (!q.exec(sql)) ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
-  QList<QVariantList> out;
-  while (q.next()) {
-    QVariantList row;
-    for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
-    out << row;
-  }
-  return out;
-}
+QList<QVariantList> rows(const QString& sql) { return SchemaRows(sql); }
 
 int count(const QString& sql) { return rows(sql).value(0).value(0).toInt(); }
 

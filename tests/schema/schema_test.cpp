@@ -14,20 +14,11 @@
 #include "data/recordset.h"
 #include "schema/schemainstaller.h"
 #include "support/testdb.h"
+#include "schemarows.h"
 
 namespace {
 
-QList<QVariantList> rows(const QString& sql) {
-  QSqlQuery q(Database->Connection());
-  if (!q.exec(sql)) ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
-  QList<QVariantList> out;
-  while (q.next()) {
-    QVariantList row;
-    for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
-    out << row;
-  }
-  return out;
-}
+QList<QVariantList> rows(const QString& sql) { return SchemaRows(sql); }
 
 QVariant scalar(const QString& sql) {
   const auto r = rows(sql);
