@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -28,6 +29,30 @@ private:
 
 // Row numbers in messages count as the spreadsheet does: the titles are row 1.
 int sheetRowNumber(int dataRow) { return dataRow + 2; }
+
+// Numbers from here on are no longer shown digit for digit, and the whole-number columns could
+// not hold them.
+constexpr double kNumberLimit = 1e15;
+
+bool isText(const TField* f) {
+  return f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString ||
+         f->DataType() == TFieldType::Memo;
+}
+
+// Characters as the database counts them: a pair of surrogates is one.
+int characterCount(const QString& text) {
+  int n = 0;
+  for (QChar c : text)
+    if (!c.isLowSurrogate()) ++n;
+  return n;
+}
+
+QString firstCharacters(const QString& text, int count) {
+  int end = 0;
+  for (int n = 0; end < text.size() && n < count; ++n)
+    end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+  return text.left(end);
+}
 
 }  // namespace
 
@@ -59,25 +84,32 @@ bool TImportJob::Connect(const QString& path) {
     return false;
   }
   CloseWorkbook();
-  sheets_ = ReadWorkbook(path);
-  table_ = sheets_.isEmpty() ? -1 : 0;
+  // Only the names now: a workbook may hold many sheets, or list one many times, and only the
+  // chosen one is read.
+  tables_ = ReadSheetNames(path);
+  path_ = path;
+  if (!tables_.isEmpty()) SelectTable(0);
   return true;
 }
 
 void TImportJob::CloseWorkbook() {
-  sheets_.clear();
+  path_.clear();
+  tables_.clear();
+  source_ = TSheet();
   table_ = -1;
 }
 
-QStringList TImportJob::TableNames() const {
-  QStringList names;
-  for (const TSheet& s : sheets_) names << s.Name;
-  return names;
+QStringList TImportJob::TableNames() const { return tables_; }
+
+void TImportJob::SelectTable(int index) {
+  source_ = TSheet();
+  table_ = -1;
+  if (index < 0 || index >= tables_.size()) return;
+  source_ = ReadSheet(path_, index);
+  table_ = index;
 }
 
-void TImportJob::SelectTable(int index) { table_ = index >= 0 && index < sheets_.size() ? index : -1; }
-
-const TSheet* TImportJob::Source() const { return table_ >= 0 ? &sheets_[table_] : nullptr; }
+const TSheet* TImportJob::Source() const { return table_ >= 0 ? &source_ : nullptr; }
 
 QStringList TImportJob::SourceTitles() const {
   const TSheet* s = Source();
@@ -142,10 +174,11 @@ void TImportJob::LoadPreview(const TProgress& progress) {
 
 // ---------------------------------------------------------------- import
 
-void TImportJob::ImportRows(const TProgress& progress) {
+bool TImportJob::ImportRows(const TProgress& progress) {
   TDataSet* ds = target_->Query();
-  if (!ds->Active()) return;
+  if (!ds->Active()) return false;
   ds->CheckBrowseMode();
+  if (!settleFaults()) return false;
   TQuietControls quiet(ds);
   const TBookmark current = ds->GetBookmark();
 
@@ -179,6 +212,90 @@ void TImportJob::ImportRows(const TProgress& progress) {
     throw;
   }
   if (ds->BookmarkValid(current)) ds->GotoBookmark(current);
+  return true;
+}
+
+// ---------------------------------------------------------------- faults
+
+QString TImportJob::CellFault(const TField* field, const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return QString();
+  if (isText(field)) {
+    if (field->Size() > 0 && characterCount(value.toString()) > field->Size())
+      return QStringLiteral("超过%1个字符").arg(field->Size());
+  } else if (field->DataType() == TFieldType::Float) {
+    const double d = value.toDouble();
+    if (!std::isfinite(d)) return QStringLiteral("不是有效的数值");
+    if (std::fabs(d) >= kNumberLimit) return QStringLiteral("超出数值范围");
+  }
+  return QString();
+}
+
+// The columns an operator fills. The class code is left to the database: it must name an
+// existing class, and every class code fits its column.
+bool TImportJob::checked(const TField* field) const {
+  for (const TField* f : target_->EntryFields())
+    if (f == field) return true;
+  return false;
+}
+
+QString TImportJob::FaultAt(int row, const TField* field) const {
+  TDataSet* ds = target_->Query();
+  if (!ds->Active() || !checked(field)) return QString();
+  return CellFault(field, ds->ValueAt(row, field->Index()));
+}
+
+QVector<TImportJob::TCellFault> TImportJob::Faults() const {
+  QVector<TCellFault> faults;
+  TDataSet* ds = target_->Query();
+  if (!ds->Active()) return faults;
+  const QList<TField*> fields = target_->EntryFields();
+  for (int r = 0; r < ds->RecordCount(); ++r) {
+    for (TField* f : fields) {
+      const QString fault = CellFault(f, ds->ValueAt(r, f->Index()));
+      if (fault.isEmpty()) continue;
+      faults << TCellFault{r, ds->BookmarkAt(r), f,
+                           QStringLiteral("第%1行“%2”%3.").arg(r + 1).arg(f->DisplayLabel(), fault), isText(f)};
+    }
+  }
+  return faults;
+}
+
+// Numbers out of range are for the operator to correct; texts too long may be cut when the
+// operator agrees. The rows are told as the preview numbers them, where they are marked.
+bool TImportJob::settleFaults() {
+  const QVector<TCellFault> faults = Faults();
+  if (faults.isEmpty()) return true;
+  const auto more = [&](int others) {
+    return others > 0 ? QStringLiteral("\r\n(另有%1处)").arg(others) : QString();
+  };
+  QVector<TCellFault> numbers, texts;
+  for (const TCellFault& f : faults) (f.Cuttable ? texts : numbers) << f;
+  if (!numbers.isEmpty()) {
+    ShowInfo(numbers.first().Text + more(int(numbers.size()) - 1) +
+             QStringLiteral("\r\n请在预览中改正标红的单元格后再导入."));
+    return false;
+  }
+  const QString question = texts.first().Text + more(int(texts.size()) - 1) +
+                           QStringLiteral("\r\n\r\n把超长的文字截短后导入吗?\r\n"
+                                          "(选“否”可先在预览中修改标红的单元格.)");
+  if (CurrentPrompter().Message(Prompter::Icon::Question, QStringLiteral("导入"), question,
+                                Prompter::Yes | Prompter::No) != Prompter::Yes)
+    return false;
+
+  TDataSet* ds = target_->Query();
+  const TBookmark current = ds->GetBookmark();
+  {
+    TQuietControls quiet(ds);
+    for (const TCellFault& f : texts) {
+      if (!ds->BookmarkValid(f.Bookmark)) continue;
+      ds->GotoBookmark(f.Bookmark);
+      ds->Edit();
+      f.Field->SetAsString(firstCharacters(f.Field->AsString(), f.Field->Size()));
+      ds->Post();
+    }
+  }
+  if (ds->BookmarkValid(current)) ds->GotoBookmark(current);
+  return true;
 }
 
 // The rolled-back rows lose the keys they were given, so that finishing again inserts them

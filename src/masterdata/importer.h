@@ -2,14 +2,18 @@
 // TImportJob: taking materials or products over in bulk from a spreadsheet workbook, without any
 // widget. The import wizard drives it step by step:
 //
-//   Connect(path)      reads the workbook; its sheets become the tables to choose from
-//   SelectTable(i)     the sheet whose rows are imported
+//   Connect(path)      lists the workbook's sheets, the tables to choose from, and reads the first
+//   SelectTable(i)     reads the sheet whose rows are imported (only the chosen one is held)
 //   BuildMapping()     ties each target column to a source column (by equal title)
 //   LoadPreview()      appends one target record per source row to the target set, in memory
 //   ImportRows()       inserts every preview record in one transaction
 //
 // Nothing reaches the database before ImportRows. A failed ImportRows stores nothing and leaves
 // the preview as it was before, so the operator can correct it and finish again.
+//
+// The record set itself does not hold texts to the column sizes, so the preview may show a text
+// longer than its column or a number no column should take; such cells are faults (CellFault).
+// ImportRows refuses them, or cuts the texts when the operator agrees.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,14 +51,16 @@ public:
   QString TemplateFile() const;
 
   // ---- the source
-  // Empties the mapping and reads the workbook. A path that names no file is reported with a
-  // warning box and gives false; a workbook that cannot be read raises EError. The first sheet
-  // becomes the chosen table.
+  // Empties the mapping and lists the workbook's sheets. A path that names no file is reported
+  // with a warning box and gives false; a workbook that cannot be read raises EError. The first
+  // sheet becomes the chosen table; when it cannot be read, the EError goes on but the sheet
+  // names stay, so that another sheet can be chosen.
   bool Connect(const QString& path);
   // Forgets the workbook (the file itself is never held open).
   void CloseWorkbook();
   QStringList TableNames() const;
   int TableIndex() const { return table_; }
+  // Reads the sheet; when it cannot be read (EError) no table is chosen.
   void SelectTable(int index);
   // The chosen sheet; nullptr when there is none.
   const TSheet* Source() const;
@@ -75,7 +81,29 @@ public:
   // Inserts every preview record (each gets the next key) in one transaction. On any error the
   // transaction is rolled back, the keys given during this pass are withdrawn and the error goes
   // on to the caller.
-  void ImportRows(const TProgress& progress = {});
+  //
+  // Faults are settled first: a number fault is shown (the information box) naming the row and
+  // the column; texts too long are shown in a question, and cut to size when the operator
+  // answers Yes. Otherwise nothing is imported and false is returned.
+  bool ImportRows(const TProgress& progress = {});
+
+  // ---- faults of the preview
+  struct TCellFault {
+    int Row;  // 0-based row of the preview as it is shown
+    TBookmark Bookmark;
+    TField* Field;
+    QString Text;  // "第3行“备注”超过50个字符."
+    bool Cuttable;  // a text that may be cut to the size
+  };
+  // What is wrong with `value` in `field`; empty when nothing: a text longer than the field's
+  // size (counted in characters, as the database counts them), a number that is not finite or
+  // too large to be stored and shown exactly.
+  static QString CellFault(const TField* field, const QVariant& value);
+  // The fault of a preview cell (row as shown); empty for the columns not checked (the key, the
+  // class code).
+  QString FaultAt(int row, const TField* field) const;
+  // Every fault of the preview, row by row in the order of the import columns.
+  QVector<TCellFault> Faults() const;
 
   // ---- corrections in the preview (rows given as bookmarks)
   // Every row gets `text` in `field` (edited and posted one by one); the current row stays
@@ -89,10 +117,14 @@ public:
 
 private:
   void withdrawKeys(const QVector<TBookmark>& rows);
+  bool settleFaults();
+  bool checked(const TField* field) const;
 
   std::unique_ptr<TItemSet> target_;
   QString templateName_;
-  QVector<TSheet> sheets_;
+  QString path_;
+  QStringList tables_;
+  TSheet source_;  // the chosen table, read from path_
   int table_ = -1;
   QVector<TMappingRow> mapping_;
 };

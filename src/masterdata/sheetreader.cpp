@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "data/errors.h"
@@ -15,54 +16,128 @@ TSheetFormat DetectSheetFormat(const QByteArray& head) {
   return TSheetFormat::Unknown;
 }
 
-QVector<TSheet> ReadWorkbook(const QString& path) {
+namespace {
+
+TSheetFormat formatOf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) sheetreader::Fail(path, file.errorString());
-  const QByteArray head = file.read(8);
-  file.close();
-  switch (DetectSheetFormat(head)) {
-    case TSheetFormat::Xlsx:
-      return ReadXlsxWorkbook(path);
-    case TSheetFormat::Xls: {
-      if (!file.open(QIODevice::ReadOnly)) sheetreader::Fail(path, file.errorString());
-      return ReadXlsWorkbook(file.readAll(), path);
-    }
-    case TSheetFormat::Unknown:
-      break;
-  }
-  sheetreader::Fail(path, "不是 Excel 工作簿");
+  const TSheetFormat format = DetectSheetFormat(file.read(8));
+  if (format == TSheetFormat::Unknown) sheetreader::Fail(path, QStringLiteral("不是 Excel 工作簿"));
+  return format;
+}
+
+// The .xls reader works on the whole file in memory (the compound file's sectors point anywhere).
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) sheetreader::Fail(path, file.errorString());
+  return file.readAll();
+}
+
+}  // namespace
+
+QStringList ReadSheetNames(const QString& path) {
+  if (formatOf(path) == TSheetFormat::Xlsx) return ReadXlsxSheetNames(path);
+  return ReadXlsSheetNames(fileBytes(path), path);
+}
+
+TSheet ReadSheet(const QString& path, int index) {
+  if (formatOf(path) == TSheetFormat::Xlsx) return ReadXlsxSheet(path, index);
+  return ReadXlsSheet(fileBytes(path), index, path);
+}
+
+QVector<TSheet> ReadWorkbook(const QString& path) {
+  if (formatOf(path) == TSheetFormat::Xlsx) return ReadXlsxWorkbook(path);
+  return ReadXlsWorkbook(fileBytes(path), path);
 }
 
 namespace sheetreader {
 
 void Fail(const QString& path, const QString& reason) {
-  throw EError(QString("无法读取文件 %1: %2").arg(path, reason));
+  throw EError(QStringLiteral("无法读取文件 %1: %2").arg(path, reason));
 }
 
-static bool isEmptyRow(const QVariantList& row) {
-  for (const QVariant& v : row)
-    if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) return false;
-  return true;
+QString TooManyStrings() {
+  return QStringLiteral("文字超过 %1 段, 无法一次读入. 请把数据分成几个工作簿再导入").arg(kMaxCells);
 }
 
-TSheet MakeSheet(const QString& path, const QString& name, QVector<QVariantList> grid) {
+QString TooManySheets() {
+  return QStringLiteral("工作表超过 %1 个. 请把要导入的工作表复制到一个新工作簿再导入").arg(kMaxSheets);
+}
+
+// ---- collecting the cells of a sheet
+
+namespace {
+
+bool hasContent(const QVariant& v) {
+  return v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+}  // namespace
+
+TCellCollector::TCellCollector(const QString& path, const QString& sheetName, TBudget& budget)
+    : path_(path), name_(sheetName), budget_(budget) {}
+
+void TCellCollector::Put(int row, int column, const QVariant& value) {
+  if (!value.isValid()) return;
+  if (++budget_.Cells > kMaxCells)
+    Fail(path_, QStringLiteral("有内容的单元格超过 %1 个, 无法一次读入. 请把数据分成几个工作簿再导入")
+                    .arg(kMaxCells));
+  cells_.append(TCell{row, column, value});
+}
+
+TSheet TCellCollector::Finish() {
   TSheet sheet;
-  sheet.Name = name;
-  while (!grid.isEmpty() && isEmptyRow(grid.last())) grid.removeLast();
-  if (grid.isEmpty()) return sheet;
-  for (const QVariant& v : grid.first()) sheet.Columns << v.toString().trimmed();
+  sheet.Name = name_;
+  // Stable, so that of two values for one position the later one wins below.
+  std::stable_sort(cells_.begin(), cells_.end(), [](const TCell& a, const TCell& b) {
+    return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
+  });
+
+  for (const TCell& c : cells_) {
+    if (c.Row > 0) break;
+    while (sheet.Columns.size() <= c.Column) sheet.Columns << QString();
+    sheet.Columns[c.Column] = c.Value.toString().trimmed();
+  }
   while (!sheet.Columns.isEmpty() && sheet.Columns.last().isEmpty()) sheet.Columns.removeLast();
-  const int width = sheet.Columns.size();
-  // Every row is padded to the header's width; a damaged file must not blow that up.
-  if (qint64(width) * grid.size() > 20'000'000) Fail(path, QString("工作表 %1 过大").arg(name));
-  for (int r = 1; r < grid.size(); ++r) {
-    QVariantList row = grid[r];
-    if (row.size() > width) row.erase(row.begin() + width, row.end());
-    while (row.size() < width) row << QVariant();
+  const int width = int(sheet.Columns.size());
+
+  // Only what stands under a title is handed out, so only that decides how far the rows go.
+  int lastRow = 0;
+  qint64 filled = 0;
+  for (const TCell& c : cells_)
+    if (c.Column < width && hasContent(c.Value)) {
+      lastRow = qMax(lastRow, int(c.Row));
+      ++filled;
+    }
+  const qint64 grid = qint64(lastRow) * width;
+  const auto extent = [&] {
+    return QStringLiteral("工作表“%1”的范围有 %2 行 %3 列").arg(name_).arg(lastRow + 1).arg(width);
+  };
+  // A few far-away cells of a small file must not cost what a full sheet of that size would.
+  if (grid > kFreeGridCells && grid > kMaxSpread * filled)
+    Fail(path_, extent() + QStringLiteral(", 其中只有 %1 个单元格有内容. 请删除多余的空行和空列, "
+                                          "或把要导入的数据复制到一个新工作表再导入")
+                               .arg(filled));
+  budget_.GridCells += grid;
+  if (budget_.GridCells > kMaxGridCells)
+    Fail(path_, extent() + QStringLiteral(", 超过了一次能读入的 %1 个单元格. 请把数据分成几个工作簿再导入")
+                               .arg(kMaxGridCells));
+
+  sheet.Rows.reserve(lastRow);
+  auto cell = cells_.cbegin();
+  while (cell != cells_.cend() && cell->Row == 0) ++cell;
+  for (int r = 1; r <= lastRow; ++r) {
+    QVariantList row(width);
+    for (; cell != cells_.cend() && cell->Row == r; ++cell)
+      if (cell->Column < width) row[cell->Column] = cell->Value;
     sheet.Rows << row;
   }
+  cells_.clear();
+  cells_.squeeze();
   return sheet;
 }
+
+// ---- formats and dates
 
 bool IsDateFormatCode(const QString& code) {
   // Only the first section (positive numbers) decides; colours, conditions and locales sit in

@@ -8,6 +8,7 @@ namespace {
 
 struct TBadFile {
   QString Reason;
+  bool Damaged = true;  // false: readable, but more than is read at once
 };
 
 [[noreturn]] void bad(const QString& reason) { throw TBadFile{reason}; }
@@ -177,8 +178,18 @@ class TPieces {
     settle();
     return quint8(pieces_[piece_][pos_++]);
   }
-  quint16 U16() { return quint16(U8() | U8() << 8); }
-  quint32 U32() { return quint32(U16()) | quint32(U16()) << 16; }
+  // Each byte is read into its own variable first: the operands of "|" may be evaluated in
+  // either order, and the bytes must be taken low one first.
+  quint16 U16() {
+    const quint16 low = U8();
+    const quint16 high = U8();
+    return quint16(low | high << 8);
+  }
+  quint32 U32() {
+    const quint32 low = U16();
+    const quint32 high = U16();
+    return low | high << 16;
+  }
   void Skip(qint64 n) {
     while (n > 0) {
       settle();
@@ -323,7 +334,10 @@ TGlobals readGlobals(const QByteArray& stream) {
         p.U8();
         const quint8 kind = p.U8();
         const QString name = p.String(false);
-        if (kind == 0) g.Sheets << TGlobals::TBoundSheet{name, offset};
+        if (kind != 0) break;
+        if (g.Sheets.size() >= sheetreader::kMaxSheets)
+          throw TBadFile{sheetreader::TooManySheets(), false};
+        g.Sheets << TGlobals::TBoundSheet{name, offset};
         break;
       }
       case kSst: {
@@ -332,7 +346,12 @@ TGlobals readGlobals(const QByteArray& stream) {
         TPieces p(pieces);
         p.U32();
         const quint32 unique = p.U32();
-        for (quint32 i = 0; i < unique && !p.AtEnd(); ++i) g.Strings << p.String(true);
+        for (quint32 i = 0; i < unique && !p.AtEnd(); ++i) {
+          // An empty string takes three bytes: a modest file could otherwise hold millions.
+          if (g.Strings.size() >= sheetreader::kMaxCells)
+            throw TBadFile{sheetreader::TooManyStrings(), false};
+          g.Strings << p.String(true);
+        }
         break;
       }
       default:
@@ -344,17 +363,22 @@ TGlobals readGlobals(const QByteArray& stream) {
 
 constexpr int kMaxRows = 65536, kMaxColumns = 256;
 
-void place(QVector<QVariantList>& grid, int row, int column, const QVariant& value) {
-  if (row >= kMaxRows || column >= kMaxColumns) bad("单元格位置超出范围");
-  if (!value.isValid()) return;
-  while (grid.size() <= row) grid.append(QVariantList());
-  QVariantList& cells = grid[row];
-  while (cells.size() <= column) cells.append(QVariant());
-  cells[column] = value;
-}
+// Cells of one sheet go to the collector; a position the format cannot hold is damage.
+class TSheetCells {
+ public:
+  explicit TSheetCells(sheetreader::TCellCollector& cells) : cells_(cells) {}
+  void Place(int row, int column, const QVariant& value) {
+    if (row >= kMaxRows || column >= kMaxColumns) bad("单元格位置超出范围");
+    cells_.Put(row, column, value);
+  }
 
-QVector<QVariantList> readSheet(const QByteArray& stream, quint32 offset, const TGlobals& g) {
-  QVector<QVariantList> grid;
+ private:
+  sheetreader::TCellCollector& cells_;
+};
+
+void readSheet(const QByteArray& stream, quint32 offset, const TGlobals& g,
+               sheetreader::TCellCollector& collector) {
+  TSheetCells grid(collector);
   TRecordStream records(stream, offset);
   TRecord r;
   if (!records.Next(r) || r.Type != kBof) bad("工作表位置无效");
@@ -365,42 +389,42 @@ QVector<QVariantList> readSheet(const QByteArray& stream, quint32 offset, const 
       case kLabelSst: {
         const quint32 index = u32At(d, 6);
         if (index >= quint32(g.Strings.size())) bad("共享字符串编号无效");
-        place(grid, u16At(d, 0), u16At(d, 2), g.Strings[int(index)]);
+        grid.Place(u16At(d, 0), u16At(d, 2), g.Strings[int(index)]);
         break;
       }
       case kLabel: {
         TPieces p({d.mid(6)});
-        place(grid, u16At(d, 0), u16At(d, 2), p.String(true));
+        grid.Place(u16At(d, 0), u16At(d, 2), p.String(true));
         break;
       }
       case kNumber:
-        place(grid, u16At(d, 0), u16At(d, 2), g.Number(doubleAt(d, 6), u16At(d, 4)));
+        grid.Place(u16At(d, 0), u16At(d, 2), g.Number(doubleAt(d, 6), u16At(d, 4)));
         break;
       case kRk:
-        place(grid, u16At(d, 0), u16At(d, 2), g.Number(decodeRk(u32At(d, 6)), u16At(d, 4)));
+        grid.Place(u16At(d, 0), u16At(d, 2), g.Number(decodeRk(u32At(d, 6)), u16At(d, 4)));
         break;
       case kMulRk: {
         const int row = u16At(d, 0), first = u16At(d, 2);
         const int count = (d.size() - 6) / 6;
         for (int i = 0; i < count; ++i)
-          place(grid, row, first + i,
+          grid.Place(row, first + i,
                 g.Number(decodeRk(u32At(d, 4 + 6 * i + 2)), u16At(d, 4 + 6 * i)));
         break;
       }
       case kBoolErr: {
         if (d.size() < 8) bad("记录长度不足");
-        if (d[7] == 0) place(grid, u16At(d, 0), u16At(d, 2), bool(d[6]));
+        if (d[7] == 0) grid.Place(u16At(d, 0), u16At(d, 2), bool(d[6]));
         break;
       }
       case kFormula: {
         const int row = u16At(d, 0), column = u16At(d, 2);
         if (u16At(d, 12) != 0xFFFF) {
-          place(grid, row, column, g.Number(doubleAt(d, 6), u16At(d, 4)));
+          grid.Place(row, column, g.Number(doubleAt(d, 6), u16At(d, 4)));
         } else if (d[6] == 0) {
           formulaRow = row;
           formulaColumn = column;
         } else if (d[6] == 1) {
-          place(grid, row, column, bool(d[8]));
+          grid.Place(row, column, bool(d[8]));
         }
         break;  // errors and empty strings stay empty
       }
@@ -409,7 +433,7 @@ QVector<QVariantList> readSheet(const QByteArray& stream, quint32 offset, const 
           QVector<QByteArray> pieces{d};
           pieces += records.Continues();
           TPieces p(pieces);
-          place(grid, formulaRow, formulaColumn, p.String(true));
+          grid.Place(formulaRow, formulaColumn, p.String(true));
         }
         formulaRow = -1;
         break;
@@ -418,23 +442,66 @@ QVector<QVariantList> readSheet(const QByteArray& stream, quint32 offset, const 
         break;
     }
   }
-  return grid;
 }
+
+// The compound file opened and the workbook globals read; damage is reported as EError.
+class TXlsBook {
+ public:
+  TXlsBook(const QByteArray& data, const QString& path) : path_(path) {
+    guarded([&] {
+      const TCompoundFile file(data);
+      stream_ = file.Stream("Workbook");
+      if (stream_.isEmpty()) stream_ = file.Stream("Book");
+      if (stream_.isEmpty()) bad("缺少工作簿流");
+      globals_ = readGlobals(stream_);
+    });
+  }
+
+  QStringList Names() const {
+    QStringList names;
+    for (const auto& s : globals_.Sheets) names << s.Name;
+    return names;
+  }
+
+  TSheet Sheet(int index, sheetreader::TBudget& budget) const {
+    if (index < 0 || index >= globals_.Sheets.size())
+      sheetreader::Fail(path_, QStringLiteral("没有第 %1 个工作表").arg(index + 1));
+    const auto& entry = globals_.Sheets[index];
+    sheetreader::TCellCollector cells(path_, entry.Name, budget);
+    guarded([&] { readSheet(stream_, entry.Offset, globals_, cells); });
+    return cells.Finish();
+  }
+
+ private:
+  template <typename F>
+  void guarded(F work) const {
+    try {
+      work();
+    } catch (const TBadFile& e) {
+      sheetreader::Fail(path_, e.Damaged ? "文件已损坏 (" + e.Reason + ")" : e.Reason);
+    }
+  }
+
+  QString path_;
+  QByteArray stream_;
+  TGlobals globals_;
+};
 
 }  // namespace
 
+QStringList ReadXlsSheetNames(const QByteArray& data, const QString& path) {
+  return TXlsBook(data, path).Names();
+}
+
+TSheet ReadXlsSheet(const QByteArray& data, int index, const QString& path) {
+  sheetreader::TBudget budget;
+  return TXlsBook(data, path).Sheet(index, budget);
+}
+
 QVector<TSheet> ReadXlsWorkbook(const QByteArray& data, const QString& path) {
-  try {
-    const TCompoundFile file(data);
-    QByteArray stream = file.Stream("Workbook");
-    if (stream.isEmpty()) stream = file.Stream("Book");
-    if (stream.isEmpty()) bad("缺少工作簿流");
-    const TGlobals globals = readGlobals(stream);
-    QVector<TSheet> sheets;
-    for (const auto& s : globals.Sheets)
-      sheets << sheetreader::MakeSheet(path, s.Name, readSheet(stream, s.Offset, globals));
-    return sheets;
-  } catch (const TBadFile& e) {
-    sheetreader::Fail(path, "文件已损坏 (" + e.Reason + ")");
-  }
+  const TXlsBook book(data, path);
+  sheetreader::TBudget budget;
+  QVector<TSheet> sheets;
+  for (int i = 0; i < book.Names().size(); ++i) sheets << book.Sheet(i, budget);
+  return sheets;
 }

@@ -6,4 +6,7 @@
 #include "masterdata/sheetreader.h"
 
 // `path` only names the file in error messages.
+QStringList ReadXlsSheetNames(const QByteArray& data, const QString& path);
+// One worksheet by its position among the names.
+TSheet ReadXlsSheet(const QByteArray& data, int index, const QString& path);
 QVector<TSheet> ReadXlsWorkbook(const QByteArray& data, const QString& path);

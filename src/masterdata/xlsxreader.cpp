@@ -84,8 +84,11 @@ QStringList readSharedStrings(const QString& path, const QByteArray& data) {
   QStringList strings;
   QXmlStreamReader xml(data);
   while (!xml.atEnd())
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+      // An empty <si/> is five bytes: a small package could otherwise list millions of them.
+      if (strings.size() >= sheetreader::kMaxCells) Fail(path, sheetreader::TooManyStrings());
       strings << readStringItem(xml);
+    }
   if (xml.hasError()) Fail(path, "sharedStrings.xml 已损坏: " + xml.errorString());
   return strings;
 }
@@ -116,24 +119,37 @@ TStyles readStyles(const QByteArray& data) {
   return styles;
 }
 
-// "AB5" → column 27 (0-based); -1 when the reference carries no letters.
-int columnOf(QStringView ref) {
-  int column = 0, letters = 0;
-  for (QChar c : ref) {
-    const char16_t u = c.toUpper().unicode();
-    if (u < 'A' || u > 'Z') break;
-    column = column * 26 + (u - 'A' + 1);
-    if (++letters > 3) return -1;
+// Columns and rows beyond these are refused rather than allocated.
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+
+// A row number as written in a reference: digits only, 1 to kMaxRows; 0-based, or -1.
+int rowNumber(QStringView digits) {
+  if (digits.isEmpty() || digits.size() > 7) return -1;
+  int row = 0;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return -1;
+    row = row * 10 + (c.unicode() - u'0');
   }
-  return letters ? column - 1 : -1;
+  return row >= 1 && row <= kMaxRows ? row - 1 : -1;
 }
 
-int rowOf(QStringView ref) {
-  int i = 0;
-  while (i < ref.size() && ref[i].isLetter()) ++i;
-  bool ok = false;
-  const int row = ref.mid(i).toInt(&ok);
-  return ok ? row - 1 : -1;
+// "AB5" → column 27 and row 4 (0-based); false for anything else, such as "A0", "5", "A-5",
+// "AB" or a position beyond XFD1048576.
+bool parseCellRef(QStringView ref, int* row, int* column) {
+  int letters = 0, col = 0;
+  while (letters < ref.size() && letters < 4) {
+    const char16_t u = ref[letters].toUpper().unicode();
+    if (u < u'A' || u > u'Z') break;
+    col = col * 26 + (u - u'A' + 1);
+    ++letters;
+  }
+  if (letters == 0 || col > kMaxColumns) return false;
+  const int r = rowNumber(ref.mid(letters));
+  if (r < 0) return false;
+  *row = r;
+  *column = col - 1;
+  return true;
 }
 
 struct TSheetContext {
@@ -142,10 +158,6 @@ struct TSheetContext {
   const TStyles* Styles;
   bool Date1904;
 };
-
-// Columns and rows beyond these are refused rather than allocated.
-constexpr int kMaxColumns = 16384;
-constexpr int kMaxRows = 1048576;
 
 QVariant cellValue(const QString& type, const QString& raw, const QString& inlineText, int style,
                    const TSheetContext& ctx) {
@@ -173,34 +185,33 @@ QVariant cellValue(const QString& type, const QString& raw, const QString& inlin
   return number;
 }
 
-void placeCell(QVector<QVariantList>& grid, int row, int column, const QVariant& value) {
-  if (!value.isValid()) return;
-  while (grid.size() <= row) grid.append(QVariantList());
-  QVariantList& cells = grid[row];
-  while (cells.size() <= column) cells.append(QVariant());
-  cells[column] = value;
-}
-
-QVector<QVariantList> readSheetCells(const QByteArray& data, const TSheetContext& ctx) {
-  QVector<QVariantList> grid;
+void readSheetCells(const QByteArray& data, const TSheetContext& ctx,
+                    sheetreader::TCellCollector& cells) {
   QXmlStreamReader xml(data);
+  // Positions written in the file are checked, never trusted: a row 0 would land on the titles.
+  // A row or cell without a position follows the previous one.
   int row = -1, column = -1;
+  const auto badPosition = [&](QStringView ref) {
+    Fail(ctx.Path, QStringLiteral("单元格位置无效 (%1)").arg(ref.left(20).toString()));
+  };
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (xml.name() == u"row") {
-      const auto r = xml.attributes().value("r");
-      bool ok = false;
-      const int number = r.toInt(&ok);
-      row = ok ? number - 1 : row + 1;
+      const auto a = xml.attributes();
+      if (a.hasAttribute("r")) {
+        row = rowNumber(a.value("r"));
+        if (row < 0) badPosition(a.value("r"));
+      } else if (++row >= kMaxRows) {
+        badPosition(u"行号过大");
+      }
       column = -1;
     } else if (xml.name() == u"c") {
       const auto a = xml.attributes();
-      const QStringView ref = a.value("r");
-      const int refColumn = ref.isEmpty() ? -1 : columnOf(ref);
-      column = refColumn >= 0 ? refColumn : column + 1;
-      if (!ref.isEmpty() && rowOf(ref) >= 0) row = rowOf(ref);
-      if (row < 0) row = 0;
-      if (row >= kMaxRows || column >= kMaxColumns) Fail(ctx.Path, "单元格位置超出范围");
+      if (a.hasAttribute("r")) {
+        if (!parseCellRef(a.value("r"), &row, &column)) badPosition(a.value("r"));
+      } else if (row < 0 || ++column >= kMaxColumns) {
+        badPosition(u"没有行号或列号过大");
+      }
       const QString type = a.value("t").toString();
       const int style = a.hasAttribute("s") ? a.value("s").toInt() : -1;
       QString raw, inlineText;
@@ -213,11 +224,10 @@ QVector<QVariantList> readSheetCells(const QByteArray& data, const TSheetContext
         else if (xml.name() == u"is")
           inlineText = readStringItem(xml);
       }
-      placeCell(grid, row, column, cellValue(type, raw, inlineText, style, ctx));
+      cells.Put(row, column, cellValue(type, raw, inlineText, style, ctx));
     }
   }
   if (xml.hasError()) Fail(ctx.Path, "工作表内容已损坏: " + xml.errorString());
-  return grid;
 }
 
 struct TSheetEntry {
@@ -240,42 +250,81 @@ QHash<QString, QString> readRelations(const QByteArray& data) {
   return targets;
 }
 
-}  // namespace
-
-QVector<TSheet> ReadXlsxWorkbook(const QString& path) {
-  TPackage package(path);
-  const QByteArray workbook = package.Read("xl/workbook.xml");
-  QVector<TSheetEntry> entries;
-  bool date1904 = false;
-  {
-    QXmlStreamReader xml(workbook);
+// The workbook part: its sheets, where they are, and the date system.
+class TWorkbook {
+ public:
+  explicit TWorkbook(const QString& path) : path_(path), package_(path) {
+    QXmlStreamReader xml(package_.Read("xl/workbook.xml"));
     while (!xml.atEnd()) {
       if (xml.readNext() != QXmlStreamReader::StartElement) continue;
       const auto a = xml.attributes();
       if (xml.name() == u"workbookPr") {
         const auto v = a.value("date1904");
-        date1904 = v == u"1" || v == u"true";
+        date1904_ = v == u"1" || v == u"true";
       } else if (xml.name() == u"sheet") {
+        if (entries_.size() >= sheetreader::kMaxSheets) Fail(path, sheetreader::TooManySheets());
         QString relId;
         for (const auto& attr : a)
           if (attr.name() == u"id") relId = attr.value().toString();
-        entries << TSheetEntry{a.value("name").toString(), relId};
+        entries_ << TSheetEntry{a.value("name").toString(), relId};
       }
     }
     if (xml.hasError()) Fail(path, "workbook.xml 已损坏: " + xml.errorString());
   }
-  const auto targets = readRelations(package.Read("xl/_rels/workbook.xml.rels"));
-  const QStringList strings = package.Has("xl/sharedStrings.xml")
-                                  ? readSharedStrings(path, package.Read("xl/sharedStrings.xml"))
-                                  : QStringList();
-  const TStyles styles =
-      package.Has("xl/styles.xml") ? readStyles(package.Read("xl/styles.xml")) : TStyles();
-  const TSheetContext ctx{path, &strings, &styles, date1904};
-  QVector<TSheet> sheets;
-  for (const TSheetEntry& entry : entries) {
-    const QString target = targets.value(entry.RelId);
-    if (target.isEmpty()) Fail(path, QString("找不到工作表 %1").arg(entry.Name));
-    sheets << sheetreader::MakeSheet(path, entry.Name, readSheetCells(package.Read(target), ctx));
+
+  QStringList Names() const {
+    QStringList names;
+    for (const TSheetEntry& e : entries_) names << e.Name;
+    return names;
   }
+
+  TSheet Sheet(int index, sheetreader::TBudget& budget) {
+    if (index < 0 || index >= entries_.size())
+      Fail(path_, QStringLiteral("没有第 %1 个工作表").arg(index + 1));
+    loadShared();
+    const TSheetEntry& entry = entries_[index];
+    const QString target = targets_.value(entry.RelId);
+    if (target.isEmpty()) Fail(path_, QString("找不到工作表 %1").arg(entry.Name));
+    const TSheetContext ctx{path_, &strings_, &styles_, date1904_};
+    sheetreader::TCellCollector cells(path_, entry.Name, budget);
+    readSheetCells(package_.Read(target), ctx, cells);
+    return cells.Finish();
+  }
+
+ private:
+  // The parts every sheet refers to, read when the first sheet is.
+  void loadShared() {
+    if (sharedLoaded_) return;
+    targets_ = readRelations(package_.Read("xl/_rels/workbook.xml.rels"));
+    if (package_.Has("xl/sharedStrings.xml"))
+      strings_ = readSharedStrings(path_, package_.Read("xl/sharedStrings.xml"));
+    if (package_.Has("xl/styles.xml")) styles_ = readStyles(package_.Read("xl/styles.xml"));
+    sharedLoaded_ = true;
+  }
+
+  QString path_;
+  TPackage package_;
+  QVector<TSheetEntry> entries_;
+  bool date1904_ = false;
+  bool sharedLoaded_ = false;
+  QHash<QString, QString> targets_;
+  QStringList strings_;
+  TStyles styles_;
+};
+
+}  // namespace
+
+QStringList ReadXlsxSheetNames(const QString& path) { return TWorkbook(path).Names(); }
+
+TSheet ReadXlsxSheet(const QString& path, int index) {
+  sheetreader::TBudget budget;
+  return TWorkbook(path).Sheet(index, budget);
+}
+
+QVector<TSheet> ReadXlsxWorkbook(const QString& path) {
+  TWorkbook workbook(path);
+  sheetreader::TBudget budget;
+  QVector<TSheet> sheets;
+  for (int i = 0; i < workbook.Names().size(); ++i) sheets << workbook.Sheet(i, budget);
   return sheets;
 }

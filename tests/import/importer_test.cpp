@@ -4,17 +4,20 @@
 #include "masterdata/importer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/programdir.h"
 #include "data/recordset.h"
 #include "masterdata/itemset.h"
+#include "import/xlsxpackage.h"
 #include "support/testdb.h"
 
 namespace {
@@ -40,6 +43,13 @@ QStringList tableRows(const QString& table, const QString& columns) {
     out << cells.join(u'|');
   }
   return out;
+}
+
+// The most memory the process has held so far, in megabytes.
+qint64 peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
 }
 
 int sheetIndex(const TImportJob& job, const QString& name) { return int(job.TableNames().indexOf(name)); }
@@ -211,7 +221,98 @@ TEST_P(ImportJobTest, CorrectionsChangeAndRemoveChosenRows) {
   for (int r = 0; r < ds->RecordCount(); ++r) EXPECT_NE(ds->DisplayTextAt(r, set->CodeFld->Index()), third);
 }
 
+// The record set does not hold texts to the column sizes: the import does, before anything is
+// written (PostgreSQL would refuse the whole transaction, SQLite would store the long text).
+TEST_P(ImportJobTest, TextsLongerThanTheirColumnAreCutOnlyWithConsent) {
+  const QString remark = QString("备").repeated(60), name = QString("名").repeated(51);
+  struct Case {
+    std::function<std::unique_ptr<TImportJob>()> Make;
+    const char* Table;
+    int NameSize;
+  };
+  const QList<Case> cases = {{NewMaterialImportJob, "materials", 50}, {NewProductImportJob, "products", 30}};
+  for (const QString& file : {QString("oversize.xls"), QString("oversize.xlsx")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file.toStdString() + " " + c.Table);
+      Database->Execute(QString("delete from %1").arg(c.Table));
+      auto job = mapped(c.Make(), file, "超长");
+      job->LoadPreview();
+      QStringList faults;
+      for (const TImportJob::TCellFault& f : job->Faults()) faults << f.Text;
+      EXPECT_EQ(faults, (QStringList{"第2行“备注”超过50个字符.", QString("第3行“品名”超过%1个字符.").arg(c.NameSize)}));
+
+      prompter.shown.clear();
+      prompter.answers.enqueue(Prompter::No);
+      EXPECT_FALSE(job->ImportRows());
+      ASSERT_EQ(prompter.shown.size(), 1);
+      EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Question);
+      EXPECT_EQ(prompter.shown[0].buttons, int(Prompter::Yes | Prompter::No));
+      EXPECT_TRUE(prompter.shown[0].text.startsWith("第2行“备注”超过50个字符.\r\n(另有1处)"))
+          << prompter.shown[0].text.toStdString();
+      EXPECT_TRUE(tableRows(c.Table, "Id").isEmpty());
+      EXPECT_EQ(job->Target()->Query()->DisplayTextAt(1, job->Target()->NotesFld->Index()), remark);
+
+      prompter.answers.enqueue(Prompter::Yes);
+      EXPECT_TRUE(job->ImportRows());
+      EXPECT_EQ(tableRows(c.Table, "Id,Code,Name,Notes"),
+                (QStringList{"1|L-1|螺丝|短", "2|L-2|垫圈|" + remark.left(50), "3|L-3|" + name.left(c.NameSize) + "|"}));
+      EXPECT_TRUE(job->Faults().isEmpty());
+    }
+  }
+}
+
+TEST_P(ImportJobTest, NumbersOutOfRangeAreRefusedNamingRowAndColumn) {
+  for (const QString& file : {QString("oversize.xls"), QString("oversize.xlsx")}) {
+    SCOPED_TRACE(file.toStdString());
+    Database->Execute("delete from materials");
+    auto job = mapped(NewMaterialImportJob(), file, "大数");
+    job->LoadPreview();
+    prompter.shown.clear();
+    EXPECT_FALSE(job->ImportRows());
+    ASSERT_EQ(prompter.shown.size(), 1);  // nothing to cut, so nothing asked: only told
+    EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Information);
+    EXPECT_TRUE(prompter.LastText().startsWith("第1行“价格”超出数值范围.\r\n(另有1处)")) << prompter.LastText().toStdString();
+    EXPECT_TRUE(tableRows("materials", "Id").isEmpty());
+    EXPECT_EQ(Database->TransactionLevel(), 0);
+
+    // Corrected in the preview, the rows go in.
+    TDataSet* ds = job->Target()->Query();
+    job->SetRowsValue(job->Target()->FirstNumberFld(), {ds->BookmarkAt(0)}, "99");
+    job->SetRowsValue(job->Target()->F3Fld, {ds->BookmarkAt(1)}, "10");
+    EXPECT_TRUE(job->ImportRows());
+    EXPECT_EQ(tableRows("materials", "Code,Price,F3"), (QStringList{"B-1|99|5", "B-2|1|10"}));
+  }
+}
+
 INSTANTIATE_DB_TEST(ImportJobTest);
+
+// ---------------------------------------------------------------- faults of single values
+
+TEST(ImportFaults, TextsByCharactersNumbersByWhatCanBeKept) {
+  TDataSet ds;
+  TField* text = ds.AddField(TFieldType::WideString, "Notes", "备注", true, 50);
+  TField* number = ds.AddField(TFieldType::Float, "F3", "库存下限", true);
+  const QString wide = QString::fromUtf8("\xF0\xA0\x80\x80");  // one character, two UTF-16 units
+  struct Case {
+    TField* Field;
+    QVariant Value;
+    const char* Fault;
+  };
+  const QList<Case> cases = {
+      {text, QString(50, u'备'), ""},
+      {text, QString(51, u'备'), "超过50个字符"},
+      {text, wide.repeated(50), ""},
+      {text, wide.repeated(51), "超过50个字符"},
+      {text, QVariant(), ""},
+      {number, 999999999999999.0, ""},
+      {number, -1e15, "超出数值范围"},
+      {number, 1e20, "超出数值范围"},
+      {number, std::numeric_limits<double>::infinity(), "不是有效的数值"},
+      {number, std::numeric_limits<double>::quiet_NaN(), "不是有效的数值"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TImportJob::CellFault(c.Field, c.Value), QString(c.Fault)) << c.Value.toString().size();
+}
 
 // ---------------------------------------------------------------- without a database
 
@@ -228,6 +329,35 @@ TEST(ImportJobFiles, AMissingFileIsReportedAndNothingIsRead) {
     EXPECT_EQ(prompter.shown[0].buttons, int(Prompter::Ok));
     EXPECT_TRUE(job->TableNames().isEmpty());
   }
+}
+
+// Only the chosen sheet is read: a workbook listing one sheet twenty times costs one sheet, and
+// a first sheet that cannot be read still lets another be chosen.
+TEST(ImportJobFiles, OnlyTheChosenSheetIsRead) {
+  QTemporaryDir dir;
+  const QString repeated = WriteXlsxPackage(dir.filePath("repeated.xlsx"), {TenTitlesAndAFarCell()}, QList<int>(20, 0));
+  auto job = NewMaterialImportJob();
+  const qint64 before = peakMegabytes();
+  ASSERT_TRUE(job->Connect(repeated));
+  EXPECT_EQ(job->TableNames().size(), 20);
+  EXPECT_EQ(job->TableIndex(), 0);
+  ASSERT_NE(job->Source(), nullptr);
+  EXPECT_EQ(job->Source()->Rows.size(), 99999);
+  job->SelectTable(19);
+  EXPECT_EQ(job->Source()->Name, "表20");
+  EXPECT_LT(peakMegabytes() - before, 300);
+
+  const QString firstBad =
+      WriteXlsxPackage(dir.filePath("firstbad.xlsx"), {FarTitleAndFarCell(), TitleOverValue("货号", "G-1")});
+  EXPECT_THROW(job->Connect(firstBad), EError);
+  EXPECT_EQ(job->TableNames(), (QStringList{"表1", "表2"}));
+  EXPECT_EQ(job->Source(), nullptr);
+  job->SelectTable(1);
+  ASSERT_NE(job->Source(), nullptr);
+  EXPECT_EQ(job->SourceTitles(), QStringList{"货号"});
+  EXPECT_THROW(job->SelectTable(0), EError);
+  EXPECT_EQ(job->Source(), nullptr);
+  EXPECT_EQ(job->TableIndex(), -1);
 }
 
 TEST(ImportJobFiles, ADamagedWorkbookRaisesAnError) {

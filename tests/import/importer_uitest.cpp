@@ -12,13 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "data/database.h"
 #include "data/programdir.h"
@@ -27,12 +30,14 @@
 #include "masterdata/forms/importers.h"
 #include "masterdata/importer.h"
 #include "masterdata/itemset.h"
+#include "import/xlsxpackage.h"
 #include "support/modalscript.h"
 #include "support/testdb.h"
 #include "ui/base/command.h"
 #include "ui/base/help.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/datasetmodel.h"
+#include "ui/grids/griddelegate.h"
 #include "ui/grids/qxdbgrid.h"
 #include "support/shots.h"
 
@@ -57,8 +62,8 @@ void chooseTable(QDialog* dlg, const QString& name) {
 }
 
 // Page 1 to page 4 on a sheet of the fixture workbook.
-void goToPreview(QDialog* dlg, const QString& sheet) {
-  ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
+void goToPreview(QDialog* dlg, const QString& sheet, const QString& file = "import.xlsx") {
+  ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture(file));
   click(dlg, "btnNext1");
   chooseTable(dlg, sheet);
   click(dlg, "btnNext1");
@@ -240,7 +245,10 @@ TEST_P(ImporterFrmTest, ARefusedFinishKeepsTheRowsOnTheLastPage) {
   script.Then([&](QDialog* dlg) {
     goToPreview(dlg, "五行");
     click(dlg, "btnNext1");  // the third row names a class that does not exist
-    EXPECT_EQ(errors.size(), 1);
+    // The refusal is the operator's to mend: told with the information box, no defect report.
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(!prompter.shown.isEmpty() && prompter.shown[0].icon == Prompter::Icon::Information);
     EXPECT_EQ(page(dlg), 3);
     EXPECT_EQ(column(preview(dlg), "Id"), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(column(preview(dlg), "Code"), (QStringList{"F-1", "F-2", "F-3", "F-4", "F-5"}));
@@ -256,7 +264,7 @@ TEST_P(ImporterFrmTest, ARefusedFinishKeepsTheRowsOnTheLastPage) {
     return dlg->result();
   });
   EXPECT_TRUE(RunMaterialImporter(nullptr));
-  EXPECT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.isEmpty());
   EXPECT_EQ(stored("select Code from materials order by Id"), (QStringList{"F-1", "F-2", "F-3", "F-4", "F-5"}));
 }
 
@@ -346,6 +354,109 @@ TEST_P(ImporterFrmTest, PicturesOfThePages) {
     return int(QDialog::Rejected);
   });
   RunMaterialImporter(nullptr);
+}
+
+// Cells the import would refuse are marked red, with the fault as tool tip and a count under the
+// grid; finishing asks before cutting texts, and No keeps the wizard on the preview.
+TEST_P(ImporterFrmTest, ThePreviewMarksCellsTooLongAndFinishingAsksBeforeCutting) {
+  const QColor fault(255, 199, 206);
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    goToPreview(dlg, "超长", "oversize.xlsx");
+    TqxDBGrid* grid = previewGrid(dlg);
+    auto* delegate = qobject_cast<TGridDelegate*>(grid->View()->itemDelegate());
+    EXPECT_TRUE(delegate && delegate->BackgroundOf);
+    if (!delegate || !delegate->BackgroundOf) return int(QDialog::Rejected);
+    const QAbstractItemModel* model = grid->View()->model();
+    const auto marked = [&](const QString& fieldName) {
+      QList<int> rows;
+      for (int r = 0; r < model->rowCount(); ++r)
+        if (delegate->BackgroundOf(model->index(r, grid->ColumnOfField(fieldName))) == fault) rows << r;
+      return rows;
+    };
+    EXPECT_EQ(marked("Notes"), QList<int>{1});
+    EXPECT_EQ(marked("Name"), QList<int>{2});
+    EXPECT_EQ(marked("Code"), QList<int>{});
+    QApplication::processEvents();  // the count follows the changes once they settle
+    auto* note = ChildNamed<QLabel>(dlg, "lblFaults1");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().startsWith("有2个单元格标成了红色")) << note->text().toStdString();
+
+    // The fault shows as the cell's tool tip.
+    QWidget* cells = grid->View()->viewport();
+    const QRect rect = grid->View()->visualRect(model->index(1, grid->ColumnOfField("Notes")));
+    QHelpEvent tip(QEvent::ToolTip, rect.center(), cells->mapToGlobal(rect.center()));
+    QApplication::sendEvent(cells, &tip);
+    EXPECT_EQ(QToolTip::text(), "超过50个字符");
+    if (!IsPostgres()) {
+      dlg->show();
+      dlg->resize(1900, dlg->height());  // wide enough for the name and the remark at once
+      KeepShot(dlg, "import_faults");
+    }
+
+    // No: nothing imported, still the preview.
+    prompter.answers.enqueue(Prompter::No);
+    click(dlg, "btnNext1");
+    EXPECT_EQ(page(dlg), 3);
+    EXPECT_TRUE(prompter.LastText().startsWith("第2行“备注”超过50个字符.")) << prompter.LastText().toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+
+    // The remark corrected by hand loses its mark; the name is cut at finishing.
+    markRows(dlg, 1, 1);
+    setCurrentColumn(dlg, "Notes", 1);
+    prompter.inputs.enqueue("改短了");
+    menuItem(dlg, "批量修改选中行的该栏值")->trigger();
+    EXPECT_EQ(marked("Notes"), QList<int>{});
+    QApplication::processEvents();
+    EXPECT_TRUE(note->text().startsWith("有1个单元格")) << note->text().toStdString();
+    prompter.answers.enqueue(Prompter::Yes);
+    click(dlg, "btnNext1");
+    EXPECT_TRUE(prompter.Texts().contains("第3行“品名”超过50个字符.\r\n\r\n把超长的文字截短后导入吗?\r\n"
+                                          "(选“否”可先在预览中修改标红的单元格.)"))
+        << prompter.Texts().join("|").toStdString();
+    return dlg->result();
+  });
+  EXPECT_TRUE(RunMaterialImporter(nullptr));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  EXPECT_EQ(stored("select Notes from materials order by Id"), (QStringList{"短", "改短了", ""}));
+  EXPECT_EQ(stored("select Name from materials order by Id"),
+            (QStringList{"螺丝", "垫圈", QString("名").repeated(50)}));
+}
+
+// A workbook whose first sheet cannot be read: the reason is shown with the information box, and
+// the other sheets can be chosen on page 2; without a readable sheet page 2 is not left.
+TEST_P(ImporterFrmTest, AnUnreadableFirstSheetLeavesTheOthersToChoose) {
+  QTemporaryDir dir;
+  const QString workbook = WriteXlsxPackage(dir.filePath("firstbad.xlsx"),
+                                            {FarTitleAndFarCell(), TitleOverValue("货号", "G-1")});
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(workbook);
+    click(dlg, "btnNext1");
+    EXPECT_TRUE(prompter.LastText().contains("工作表“表1”的范围有 1220 行 16384 列")) << prompter.LastText().toStdString();
+    EXPECT_EQ(prompter.shown.last().icon, Prompter::Icon::Information);
+    EXPECT_EQ(page(dlg), 1);
+    EXPECT_EQ(sourceGrid(dlg)->model()->rowCount(), 0);
+    click(dlg, "btnNext1");
+    EXPECT_EQ(prompter.LastText(), "请选择一个能读取的表.");
+    EXPECT_EQ(page(dlg), 1);
+
+    chooseTable(dlg, "表2");
+    EXPECT_EQ(sourceGrid(dlg)->model()->rowCount(), 1);
+    EXPECT_EQ(sourceGrid(dlg)->model()->index(0, 0).data().toString(), "G-1");
+    prompter.shown.clear();
+    chooseTable(dlg, "表1");  // refused again: the grid lets go of the sheet
+    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(sourceGrid(dlg)->model()->rowCount(), 0);
+    chooseTable(dlg, "表2");
+    click(dlg, "btnNext1");
+    click(dlg, "btnNext1");
+    EXPECT_EQ(column(preview(dlg), "Code"), QStringList{"G-1"});
+    click(dlg, "btnCancel1");
+    return dlg->result();
+  });
+  EXPECT_FALSE(RunMaterialImporter(nullptr));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();  // never the defect report
 }
 
 INSTANTIATE_DB_TEST(ImporterFrmTest);

@@ -1,8 +1,10 @@
 // The spreadsheet readers behind the import wizard: the same workbook written as .xlsx and .xls
-// must read as the same table of cells; damaged input must give EError.
+// must read as the same table of cells; damaged input must give EError, and so must a small file
+// that would take far more memory than it is worth.
 #include "masterdata/sheetreader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "data/errors.h"
+#include "import/xlsxpackage.h"
 
 namespace {
 
@@ -170,6 +173,103 @@ TEST(DamagedFile, GivesEError) {
     }
   }
   EXPECT_THROW(ReadWorkbook(dir.filePath("missing.xls")), EError);
+}
+
+// ---- hostile workbooks
+
+// A hostile package in the temporary folder, under a name of its own.
+QString xlsxPackage(const QTemporaryDir& dir, const QByteArray& sheetXml, int listed = 1,
+                    const QByteArray& sharedStrings = QByteArray()) {
+  static int serial = 0;
+  return WriteXlsxPackage(dir.filePath(QString("hostile%1.xlsx").arg(++serial)), {sheetXml}, QList<int>(listed, 0),
+                          sharedStrings);
+}
+
+// The most memory the process has held so far, in megabytes.
+qint64 peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+std::string messageOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const EError& e) {
+    return e.Message().toStdString();
+  }
+  return "(no error)";
+}
+
+// Positions are checked, not trusted; a title far to the right with a cell far down is refused
+// by its size before the rows are laid out, so the attempt costs next to nothing.
+TEST(HostileWorkbook, IsRefusedWithoutTakingMemory) {
+  QTemporaryDir dir;
+  const QByteArray title = "<row r=\"1\">" + TextCell("A1", "编码") + "</row>";
+  struct Case {
+    const char* Label;
+    QByteArray Rows;
+    const char* Reason;
+  };
+  const QVector<Case> cases = {
+      {"title at XFD, a cell in row 1220", FarTitleAndFarCell(), "工作表“表1”的范围有 1220 行 16384 列, 其中只有 3 个单元格有内容"},
+      {"row 0 would land on the titles", title + "<row r=\"0\"><c t=\"inlineStr\"><is><t>覆盖</t></is></c></row>",
+       "单元格位置无效 (0)"},
+      {"row number past the last row", title + "<row r=\"2147483647\"></row><row><c><v>1</v></c></row>",
+       "单元格位置无效 (2147483647)"},
+      {"row number that would overflow", title + "<row r=\"-2147483648\"><c><v>1</v></c></row>",
+       "单元格位置无效 (-2147483648)"},
+      {"the last row, then one more", title + "<row r=\"1048576\"><c><v>1</v></c></row><row><c><v>1</v></c></row>",
+       "单元格位置无效 (行号过大)"},
+      {"cell in row 0", title + "<row r=\"2\"><c r=\"B0\"><v>1</v></c></row>", "单元格位置无效 (B0)"},
+      {"cell past the last column", title + "<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>", "单元格位置无效 (XFE2)"},
+      {"four letters", title + "<row r=\"2\"><c r=\"AAAA2\"><v>1</v></c></row>", "单元格位置无效 (AAAA2)"},
+      {"negative row", title + "<row r=\"2\"><c r=\"A-2\"><v>1</v></c></row>", "单元格位置无效 (A-2)"},
+      {"cell without a row", "<c><v>1</v></c>" + title, "单元格位置无效 (没有行号或列号过大)"},
+      {"cell after the last column", title + "<row r=\"2\"><c r=\"XFD2\"><v>1</v></c><c><v>2</v></c></row>",
+       "单元格位置无效 (没有行号或列号过大)"},
+  };
+  const qint64 before = peakMegabytes();
+  for (const Case& c : cases) {
+    const QString path = xlsxPackage(dir, c.Rows);
+    EXPECT_LT(QFileInfo(path).size(), 2048) << c.Label;
+    const std::string message = messageOf([&] { ReadSheet(path, 0); });
+    EXPECT_NE(message.find(c.Reason), std::string::npos) << c.Label << ": " << message;
+    EXPECT_EQ(messageOf([&] { ReadWorkbook(path); }), message) << c.Label;
+  }
+  // A .xls of a few kilobytes: a title in the last column and a cell in the last row.
+  EXPECT_NE(messageOf([] { ReadWorkbook(fixture("farrow.xls")); })
+                .find("工作表“远”的范围有 65536 行 256 列, 其中只有 3 个单元格有内容"),
+            std::string::npos);
+  EXPECT_EQ(ReadSheetNames(fixture("farrow.xls")), QStringList{"远"});
+  EXPECT_LT(peakMegabytes() - before, 100);
+}
+
+// A workbook may list one worksheet many times: each read alone fits, all of them together do
+// not, and only the one asked for is read.
+TEST(HostileWorkbook, ASheetListedManyTimesIsReadOnlyWhenChosen) {
+  QTemporaryDir dir;
+  const QString path = xlsxPackage(dir, TenTitlesAndAFarCell(), 20);
+  const QStringList names = ReadSheetNames(path);
+  ASSERT_EQ(names.size(), 20);
+  EXPECT_EQ(names.last(), "表20");
+  const TSheet last = ReadSheet(path, 19);
+  EXPECT_EQ(last.Name, "表20");
+  EXPECT_EQ(last.Columns.size(), 10);
+  ASSERT_EQ(last.Rows.size(), 99999);
+  EXPECT_EQ(last.Rows.last().value(0), QVariant("末"));
+  const std::string all = messageOf([&] { ReadWorkbook(path); });
+  EXPECT_NE(all.find("超过了一次能读入的 4000000 个单元格"), std::string::npos) << all;
+  EXPECT_NE(messageOf([&] { ReadSheet(path, 20); }).find("没有第 21 个工作表"), std::string::npos);
+}
+
+// Five bytes a string, deflated to almost nothing: the count is held, not the bytes.
+TEST(HostileWorkbook, TooManySharedStringsAreRefused) {
+  QTemporaryDir dir;
+  const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                             QByteArray("<si/>").repeated(int(sheetreader::kMaxCells) + 1) + "</sst>";
+  const QString path = xlsxPackage(dir, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", 1, strings);
+  EXPECT_NE(messageOf([&] { ReadSheet(path, 0); }).find("文字超过 2000000 段"), std::string::npos);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolTip>
 
 #include "data/errors.h"
 #include "data/prompter.h"
@@ -21,12 +24,16 @@
 #include "ui/base/qxpopupmenu.h"
 #include "ui/base/windowplacement.h"
 #include "ui/grids/datasetmodel.h"
+#include "ui/grids/griddelegate.h"
 #include "ui/grids/qxdbgrid.h"
 #include "ui_dataimporterfrm.h"
 
 namespace {
 
 enum { kPrepare, kSource, kMapping, kPreview, kLastPage = kPreview };
+
+// The background of a preview cell the import would refuse.
+const QColor kFaultColor(255, 199, 206);
 
 // The chosen sheet as the read-only source grid shows it: the first-row titles over the rows,
 // each value shown the way a record field of its kind would show it.
@@ -138,6 +145,49 @@ void TDataImporterFrm::setupPreviewGrid() {
   batchAction_ = menu->AddMenuItem(QStringLiteral("批量修改选中行的该栏值"), [this] { BatchChangeClick(); });
   menu->AddMenuItem(QStringLiteral("删除"), [this] { DeleteRowsClick(); });
   connect(menu, &QMenu::aboutToShow, this, [this] { updateMenu(); });
+
+  // Faults are marked from the values as they are now, so a corrected cell loses its mark at once.
+  if (auto* delegate = qobject_cast<TGridDelegate*>(grid_->View()->itemDelegate()))
+    delegate->BackgroundOf = [this](const QModelIndex& index) {
+      return faultOfCell(index).isEmpty() ? QColor() : kFaultColor;
+    };
+  grid_->View()->viewport()->installEventFilter(this);
+  faultNoteTimer_ = new QTimer(this);
+  faultNoteTimer_->setSingleShot(true);
+  faultNoteTimer_->setInterval(0);
+  connect(faultNoteTimer_, &QTimer::timeout, this, [this] { updateFaultNote(); });
+  TDataSet* ds = job_->Target()->Query();
+  connect(ds, &TDataSet::DataReset, faultNoteTimer_, qOverload<>(&QTimer::start));
+  connect(ds, &TDataSet::RowChanged, faultNoteTimer_, qOverload<>(&QTimer::start));
+  connect(ds, &TDataSet::RowsRemoved, faultNoteTimer_, qOverload<>(&QTimer::start));
+}
+
+QString TDataImporterFrm::faultOfCell(const QModelIndex& index) const {
+  if (!index.isValid()) return QString();
+  const int row = grid_->Model()->DataSetRow(index.row());
+  const TField* field = grid_->Model()->FieldOf(index.column());
+  return row < 0 || !field ? QString() : job_->FaultAt(row, field);
+}
+
+void TDataImporterFrm::updateFaultNote() {
+  const int count = int(job_->Faults().size());
+  ui->lblFaults1->setText(
+      QStringLiteral("有%1个单元格标成了红色: 文字超过了该栏的长度, 或数值超出了范围 (鼠标停在单元格上可见详情). "
+                     "请修改它们; 超长的文字也可在完成时截短.")
+          .arg(count));
+  ui->lblFaults1->setVisible(count > 0);
+}
+
+bool TDataImporterFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == grid_->View()->viewport()) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString fault = faultOfCell(grid_->View()->indexAt(help->pos()));
+    if (!fault.isEmpty()) {
+      QToolTip::showText(help->globalPos(), fault, grid_->View()->viewport());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 int TDataImporterFrm::PageIndex() const { return ui->PageControl1->currentIndex(); }
@@ -166,6 +216,10 @@ void TDataImporterFrm::NextBtnClick() {
       if (connectWorkbook()) showPage(kSource);
       break;
     case kSource:
+      if (!job_->Source()) {
+        ShowInfo(QStringLiteral("请选择一个能读取的表."));
+        break;
+      }
       BuildMapping();
       showPage(kMapping);
       break;
@@ -174,7 +228,7 @@ void TDataImporterFrm::NextBtnClick() {
       showPage(kPreview);
       break;
     case kPreview:
-      ImportRows();
+      if (!ImportRows()) break;
       CurrentPrompter().Message(Prompter::Icon::Information, QStringLiteral("提示"), TImportJob::DoneText(),
                                 Prompter::Ok);
       accept();
@@ -208,7 +262,22 @@ bool TDataImporterFrm::connectWorkbook() {
   static_cast<TSheetModel*>(sheetModel_)->SetSheet(nullptr);
   ui->cbxTables1->clear();
   ui->lstMapping1->setRowCount(0);
-  if (!job_->Connect(ui->edtFileName1->text().trimmed())) {
+  bool connected = false;
+  try {
+    connected = job_->Connect(ui->edtFileName1->text().trimmed());
+  } catch (const EError& e) {
+    // A workbook that cannot be read (damaged, or more than is read at once) is the operator's
+    // to mend, not a defect of the program.
+    ShowInfo(e.Message());
+    // When only the first sheet failed, another one may be chosen instead.
+    if (job_->TableNames().size() > 1) {
+      ui->cbxTables1->addItems(job_->TableNames());
+      ui->cbxTables1->setCurrentIndex(-1);
+      showSource();
+      return true;
+    }
+  }
+  if (!connected) {
     ui->edtFileName1->setFocus();
     return false;
   }
@@ -221,7 +290,13 @@ bool TDataImporterFrm::connectWorkbook() {
 // ---------------------------------------------------------------- page 2
 
 void TDataImporterFrm::TableChange(int index) {
-  job_->SelectTable(index);
+  // The grid lets go of the sheet before it is replaced; a sheet that cannot be read leaves it empty.
+  static_cast<TSheetModel*>(sheetModel_)->SetSheet(nullptr);
+  try {
+    job_->SelectTable(index);
+  } catch (const EError& e) {
+    ShowInfo(e.Message());
+  }
   showSource();
 }
 
@@ -277,18 +352,20 @@ void TDataImporterFrm::LoadPreview() {
 
 // ---------------------------------------------------------------- page 4
 
-void TDataImporterFrm::ImportRows() {
+bool TDataImporterFrm::ImportRows() {
   grid_->View()->setFocus();  // an open cell editor hands its text over first
   TDataSet* ds = job_->Target()->Query();
   ds->UpdateRecord();
   const auto progress = startProgress(ds->Active() ? ds->RecordCount() : 0);
+  bool done = false;
   try {
-    job_->ImportRows(progress);
+    done = job_->ImportRows(progress);
   } catch (...) {
     stopProgress();
     throw;
   }
   stopProgress();
+  return done;
 }
 
 // The rows marked in the grid; the current row when none is marked.

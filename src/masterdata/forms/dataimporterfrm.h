@@ -6,7 +6,11 @@
 //
 // The wizard is generic: a descendant hands it the import job of its record kind (materials,
 // products). Errors of a step go to the application-wide handler and the wizard stays on the page
-// the step started from.
+// the step started from; a workbook or sheet that cannot be read is told with the information
+// box instead, since the file is the operator's to mend.
+//
+// Page 4 marks the cells the import would refuse (TImportJob::CellFault) with a red background
+// and tells the fault in the cell's tool tip; a line under the grid counts them.
 #include <QDialog>
 #include <QVector>
 #include <functional>
@@ -19,6 +23,8 @@ class TDataImporterFrm;
 }
 class QAbstractTableModel;
 class QAction;
+class QModelIndex;
+class QTimer;
 class TImportJob;
 class TqxDBGrid;
 
@@ -36,12 +42,14 @@ public:
 protected:
   TDataImporterFrm(std::unique_ptr<TImportJob> job, QWidget* parent);
 
-  // The steps of leaving pages 2, 3 and 4.
+  // The steps of leaving pages 2, 3 and 4. ImportRows gives false when nothing was imported
+  // because a cell is to be corrected first (the operator was told or asked).
   virtual void BuildMapping();
   virtual void LoadPreview();
-  virtual void ImportRows();
+  virtual bool ImportRows();
 
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void NextBtnClick();
@@ -62,6 +70,8 @@ private:
   void updateMenu();
   QVector<TBookmark> chosenRows() const;
   void markRows(const QVector<TBookmark>& rows);
+  QString faultOfCell(const QModelIndex& index) const;
+  void updateFaultNote();
   std::function<void(int)> startProgress(int maximum);
   void stopProgress();
 
@@ -71,4 +81,5 @@ private:
   QAction* batchAction_ = nullptr;
   QAbstractTableModel* sheetModel_ = nullptr;  // the chosen sheet for the source grid
   int anchorRow_ = -1;  // where a selection drag in the row headers started
+  QTimer* faultNoteTimer_ = nullptr;  // one count of the faults after a burst of changes
 };
