@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <chrono>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -13,11 +14,13 @@
 #include <QUuid>
 
 #include "data/dataset.h"
+#include "data/dbrefusal.h"
 #include "data/errors.h"
 #include "data/inifile.h"
 #include "data/programdir.h"
 #include "data/prompter.h"
 #include "data/recordset.h"
+#include "data/schemacheck.h"
 #include "data/sqlitevalue.h"
 #include "data/sqlparams.h"
 
@@ -49,6 +52,23 @@ QString connectionValue(const QString& connectionString, const QString& key) {
   }
   return {};
 }
+
+qint64 steadyMsecs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Marks the SQLite command about to run with its deadline, and clears it however the run ends.
+class SqliteDeadline {
+public:
+  SqliteDeadline(qint64& slot, int seconds) : slot_(slot) { slot_ = steadyMsecs() + qint64(seconds) * 1000; }
+  ~SqliteDeadline() { slot_ = 0; }
+  SqliteDeadline(const SqliteDeadline&) = delete;
+  SqliteDeadline& operator=(const SqliteDeadline&) = delete;
+
+private:
+  qint64& slot_;
+};
 
 QString errorText(const QSqlError& e) {
   QString text = e.databaseText().trimmed();
@@ -281,9 +301,10 @@ QString TDatabase::ConnectionValue(const QString& key) const {
 
 bool TDatabase::IsSqlServer() const { return Provider() != QLatin1String(kSqliteProvider); }
 
-bool TDatabase::Connect(const QString& connectionString) {
+bool TDatabase::Connect(const QString& connectionString, TSchemaCheck check) {
   SetConnected(false);
   connectionString_ = connectionString;
+  schemaCheck_ = check;
   QString error;
   if (!openConnection(error)) {
     ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
@@ -319,39 +340,71 @@ bool TDatabase::openConnection(QString& error) {
     error = QStringLiteral("连接字符串为空或没有指定数据提供者(Provider).");
     return false;
   }
-  if (!IsSqlServer()) {
-    const QString file = DataSource();
-    if (file.isEmpty()) {
-      error = QStringLiteral("没有指定数据库文件.");
-      return false;
-    }
-    // SQLite would quietly create a missing file; a missing database is an error here.
-    if (!QFileInfo(file).isFile()) {
-      error = QStringLiteral("数据库文件不存在: %1").arg(file);
-      return false;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-      error = errorText(db.lastError());
-      return false;
-    }
-    QSqlQuery q(db);
-    // Reading the schema catalogue is the first access to the file: a file that is not a
-    // database fails here rather than at some later query.
-    const char* setup[] = {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL",
-                           "PRAGMA synchronous=FULL", "select count(*) from sqlite_master"};
-    for (const char* stmt : setup) {
-      if (!q.exec(QString::fromLatin1(stmt))) {
-        error = errorText(q.lastError());
-        db.close();
-        return false;
-      }
-    }
-    return true;
+  const bool opened = IsSqlServer() ? openPostgres(error) : openSqlite(error);
+  if (!opened) {
+    QSqlDatabase db = Connection();
+    if (db.isValid()) db.close();
   }
+  return opened;
+}
 
+bool TDatabase::openSqlite(QString& error) {
+  const QString file = DataSource();
+  if (file.isEmpty()) {
+    error = QStringLiteral("没有指定数据库文件.");
+    return false;
+  }
+  // SQLite would quietly create a missing file, and turn an empty one into an empty database.
+  const QFileInfo info(file);
+  if (!info.isFile()) {
+    error = QStringLiteral("数据库文件不存在: %1").arg(file);
+    return false;
+  }
+  if (info.size() == 0 && schemaCheck_ == TSchemaCheck::Required) {
+    error = QStringLiteral("数据库文件 %1 是空的 (0 字节), 不是一个完整的数据库.\r\n"
+                           "请从备份恢复数据库, 或用 mochuan-initdb 重新创建.")
+                .arg(file);
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+  db.setDatabaseName(file);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+  if (!db.open()) {
+    error = errorText(db.lastError());
+    return false;
+  }
+  QSqlQuery q(db);
+  // Reading the schema catalogue is the first access to the file: a file that is not a
+  // database fails here rather than at some later query.
+  if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+    error = errorText(q.lastError());
+    return false;
+  }
+  // Judged before the journal mode is set: switching to WAL would write into a file that may
+  // not be ours.
+  if (schemaCheck_ == TSchemaCheck::Required) {
+    error = CheckSqliteSchema(db, file);
+    if (!error.isEmpty()) return false;
+  }
+  for (const char* stmt : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    if (!q.exec(QString::fromLatin1(stmt))) {
+      error = errorText(q.lastError());
+      return false;
+    }
+  }
+  // The library calls back every few thousand steps of a statement; a command past its time
+  // is interrupted there.
+  sqlite3_progress_handler(
+      SqliteHandle(db), 4000,
+      [](void* self) -> int {
+        const qint64 deadline = static_cast<TDatabase*>(self)->sqliteDeadline_;
+        return deadline != 0 && steadyMsecs() > deadline ? 1 : 0;
+      },
+      this);
+  return true;
+}
+
+bool TDatabase::openPostgres(QString& error) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
   const QString server = DataSource();
   QStringList options;
@@ -389,7 +442,42 @@ bool TDatabase::openConnection(QString& error) {
     q.addBindValue(QString::fromLatin1(zone));
     q.exec();
   }
+  applyServerTimeout();
+  if (schemaCheck_ == TSchemaCheck::Required) {
+    const QString where = QStringLiteral("%1 (%2)").arg(ConnectionValue(QStringLiteral("Initial Catalog")), server);
+    error = CheckPostgresSchema(db, where);
+    if (!error.isEmpty()) return false;
+  }
   return true;
+}
+
+void TDatabase::applyServerTimeout() {
+  if (!IsSqlServer() || !Connected()) return;
+  QSqlQuery q(Connection());
+  q.exec(QStringLiteral("set statement_timeout = %1").arg(qint64(commandTimeout_) * 1000));
+}
+
+void TDatabase::SetCommandTimeout(int seconds) {
+  commandTimeout_ = seconds > 0 ? seconds : kDefaultCommandTimeout;
+  applyServerTimeout();
+}
+
+QString CommandTimeoutText(int seconds) {
+  return QStringLiteral("数据库在 %1 秒内没有完成这项操作, 已取消.\r\n"
+                        "数据可能正被其他用户锁定, 或数据量太大; 请稍后再试.")
+      .arg(seconds);
+}
+
+QString TDatabase::serverFailure(const QSqlError& e) const {
+  // 57014: the statement was cancelled, which only our statement_timeout does.
+  if (e.nativeErrorCode() == QLatin1String("57014"))
+    return CommandTimeoutText(commandTimeout_) + QStringLiteral("\r\n") + errorText(e);
+  return errorText(e);
+}
+
+QString TDatabase::sqliteFailure(int rc) const {
+  if ((rc & 0xff) == SQLITE_INTERRUPT) return CommandTimeoutText(commandTimeout_);
+  return QString::fromUtf8(sqlite3_errmsg(SqliteHandle(Connection())));
 }
 
 void TDatabase::ensureOpen() {
@@ -411,9 +499,10 @@ void TDatabase::runCommand(const QString& sql, const TDBParameters& params, cons
   }
 
   QSqlQuery q(Connection());
-  if (!q.prepare(prepared.Sql)) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
+  if (!q.prepare(prepared.Sql)) throw EError(serverFailure(q.lastError()) + QStringLiteral("\r\n") + sql);
   bindAll(q, prepared);
-  if (!q.exec()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
+  // A refusal keeps its kind, so that the writing business object can name the column.
+  if (!q.exec()) throw EDatabaseError(serverFailure(q.lastError()), sql, PostgresRefusal(q.lastError(), sql, all));
   if (rowsAffected) *rowsAffected = q.numRowsAffected();
 }
 
@@ -440,12 +529,16 @@ int TDatabase::runSqliteCommand(const TPreparedSql& prepared, const QString& sql
     statements_.insert(prepared.Sql, stmt);
   }
   int rc = BindSqliteValues(stmt, prepared.Values) ? SQLITE_ROW : SQLITE_ERROR;
-  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
-  const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  {
+    const SqliteDeadline deadline(sqliteDeadline_, commandTimeout_);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  }
+  const QString error = rc == SQLITE_DONE ? QString() : sqliteFailure(rc);
+  const int refusalCode = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);  // before the reset
   const int rows = sqlite3_changes(db);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (!error.isEmpty()) throw EError(error + QStringLiteral("\r\n") + sql);
+  if (!error.isEmpty()) throw EDatabaseError(error, sql, SqliteRefusal(refusalCode, error, sql));
   return rows;
 }
 
@@ -489,7 +582,9 @@ bool TDatabase::readInto(TDataSet& target, const TPreparedSql& prepared, QString
   if (!IsSqlServer()) {
     sqlite3* db = SqliteHandle(Connection());
     if (!db) throw EError(QStringLiteral("数据库连接不可用."));
+    const SqliteDeadline deadline(sqliteDeadline_, commandTimeout_);
     ok = SqliteReader(db, prepared).Run(target, error);
+    if (!ok && sqlite3_errcode(db) == SQLITE_INTERRUPT) error = CommandTimeoutText(commandTimeout_);
   } else {
     QSqlQuery q(Connection());
     q.setForwardOnly(true);
@@ -499,7 +594,7 @@ bool TDatabase::readInto(TDataSet& target, const TPreparedSql& prepared, QString
       ok = q.exec();
     }
     if (!ok) {
-      error = errorText(q.lastError());
+      error = serverFailure(q.lastError());
     } else {
       const QSqlRecord rec = q.record();
       QStringList names;

@@ -10,6 +10,7 @@
 #include "data/dbparam.h"
 
 struct sqlite3_stmt;
+class QSqlError;
 
 class TDataSet;
 struct TPreparedSql;
@@ -17,6 +18,10 @@ struct TPreparedSql;
 // Provider names of our connection strings.
 inline constexpr const char* kSqliteProvider = "SQLite";
 inline constexpr const char* kPostgresProvider = "PostgreSQL";
+
+// Whether Connect insists on finding our tables. Only the installer and test fixtures connect
+// to an empty database on purpose.
+enum class TSchemaCheck { Required, None };
 
 class TDatabase {
 public:
@@ -27,7 +32,9 @@ public:
 
   // Closes, takes the new connection string and opens. On failure shows
   // "连接时失败,提示如下:\r\n<message>" and returns false (the string is kept).
-  bool Connect(const QString& connectionString);
+  // A file of no bytes, a file without our tables, or a schema newer than the program's is
+  // refused there, with the reason.
+  bool Connect(const QString& connectionString, TSchemaCheck check = TSchemaCheck::Required);
   bool Connected() const;
   void SetConnected(bool on);  // closing is undone by the next use
 
@@ -60,6 +67,12 @@ public:
 
   QSqlDatabase Connection() const;  // for the few places that need the driver itself
 
+  // No single command may run longer than this (a lock held by another client would otherwise
+  // freeze the program for ever); a command over it fails with words the operator understands.
+  static constexpr int kDefaultCommandTimeout = 120;  // seconds
+  void SetCommandTimeout(int seconds);
+  int CommandTimeout() const { return commandTimeout_; }
+
 private:
   void ensureOpen();
   bool readInto(TDataSet& target, const TPreparedSql& prepared, QString& error);
@@ -68,6 +81,11 @@ private:
                   int* rowsAffected);
   int runSqliteCommand(const TPreparedSql& prepared, const QString& sql);
   void dropStatements();  // before the connection closes
+  bool openSqlite(QString& error);
+  bool openPostgres(QString& error);
+  void applyServerTimeout();
+  QString sqliteFailure(int rc) const;  // the library's message, or ours for a time-out
+  QString serverFailure(const QSqlError& e) const;
 
   QString connectionString_;
   // SQLite commands stay prepared between runs (bulk inserts repeat one statement thousands of
@@ -75,7 +93,14 @@ private:
   QHash<QString, sqlite3_stmt*> statements_;
   QString connectionName_;
   int transactionLevel_ = 0;
+  TSchemaCheck schemaCheck_ = TSchemaCheck::Required;
+  int commandTimeout_ = kDefaultCommandTimeout;
+  // When the SQLite command now running must stop; read by the library's progress callback.
+  qint64 sqliteDeadline_ = 0;  // msecs since epoch, 0 = no command running
 };
+
+// The message for a command stopped by the time-out (both engines).
+QString CommandTimeoutText(int seconds);
 
 // The global connection and the record set shared by every scalar look-up.
 class TRecordSet;

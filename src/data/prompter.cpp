@@ -1,5 +1,7 @@
 #include "data/prompter.h"
 
+#include "data/errors.h"
+
 namespace {
 
 // Answers every question with Cancel/No and every dialog with "cancelled": used before the
@@ -21,6 +23,12 @@ Prompter* installed = nullptr;
 
 }  // namespace
 
+int Prompter::DetailedMessage(Icon icon, const QString& title, const QString& text, const QString& details,
+                              int buttons) {
+  if (details.isEmpty()) return Message(icon, title, text, buttons);
+  return Message(icon, title, text + QStringLiteral("\r\n\r\n详细信息:\r\n") + details, buttons);
+}
+
 Prompter& CurrentPrompter() { return installed ? *installed : silentPrompter; }
 
 Prompter* SetPrompter(Prompter* p) {
@@ -33,6 +41,20 @@ void ShowInfo(const QString& text) {
   // The leading blank line and the trailing tab widen the box.
   CurrentPrompter().Message(Prompter::Icon::Information, QStringLiteral("提示"),
                             QStringLiteral("\r\n") + text + QStringLiteral("\t"), Prompter::Ok);
+}
+
+void ShowInfo(const QString& text, const QString& details) {
+  if (details.isEmpty()) {
+    ShowInfo(text);
+    return;
+  }
+  CurrentPrompter().DetailedMessage(Prompter::Icon::Information, QStringLiteral("提示"),
+                                    QStringLiteral("\r\n") + text + QStringLiteral("\t"), details, Prompter::Ok);
+}
+
+void ShowInfo(const EError& error) {
+  const auto* mistake = dynamic_cast<const EInputError*>(&error);
+  ShowInfo(error.Message(), mistake ? mistake->Details() : QString());
 }
 
 bool ConfirmDelete(const QString& what) {

@@ -4,8 +4,11 @@
 //   mochuan-initdb FILE.db [--demo | --scale N] [--force]
 //   mochuan-initdb --pg "host=... port=... dbname=... user=... password=..." [--demo | --scale N] [--force]
 //
+//   mochuan-initdb --check FILE.db
+//
 // Exit codes: 0 done, 1 error (bad arguments, connection or database failure), 2 the target
-// already holds a database and --force was not given.
+// already holds a database and --force was not given. --check: 0 complete, 3 missing or empty
+// (safe to create anew), 1 anything else (not ours, damaged, newer: left alone).
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +17,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "data/database.h"
 #include "data/errors.h"
@@ -27,6 +34,7 @@ namespace {
 
 constexpr int kExitError = 1;
 constexpr int kExitExists = 2;
+constexpr int kExitReplaceable = 3;
 constexpr int kMaxScale = 1000;  // keeps every month below 10000 documents per table
 
 struct Failure {
@@ -118,27 +126,94 @@ QString postgresConnectionString(const QString& conninfo, QString* describe) {
   return parts.join(QLatin1Char(';'));
 }
 
-// Makes room for a new SQLite file and creates it empty: the data layer opens existing files only.
-QString prepareSqliteFile(const QString& path, bool force) {
-  const QString file = QFileInfo(path).absoluteFilePath();
+const QStringList kSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+void removeFile(const QString& name) {
+  QFile f(name);
+  if (f.exists() && !f.remove())
+    throw Failure{kExitError, QStringLiteral("cannot remove %1: %2").arg(f.fileName(), f.errorString())};
+}
+
+// The database is built under a hidden name beside the target and renamed over it only when
+// complete, so a run that is killed leaves nothing that looks like a database.
+struct SqliteTarget {
+  QString file;      // where the database ends up
+  QString building;  // where it is built
+};
+
+SqliteTarget prepareSqliteFile(const QString& path, bool force) {
+  const QFileInfo info(path);
+  const QString file = info.absoluteFilePath();
   if (file.contains(QLatin1Char(';')))
     throw Failure{kExitError, QStringLiteral("the file name may not contain ';': %1").arg(file)};
-  if (QFileInfo::exists(file)) {
-    if (!force) throw Failure{kExitExists, QStringLiteral("%1 already exists; use --force to replace it").arg(file)};
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
-      QFile f(file + suffix);
-      if (f.exists() && !f.remove())
-        throw Failure{kExitError, QStringLiteral("cannot remove %1: %2").arg(f.fileName(), f.errorString())};
-    }
-  }
-  if (!QFileInfo(file).absoluteDir().exists())
+  if (info.exists() && !force)
+    throw Failure{kExitExists, QStringLiteral("%1 already exists; use --force to replace it").arg(file)};
+  if (!info.absoluteDir().exists())
     throw Failure{kExitError, QStringLiteral("the folder of %1 does not exist").arg(file)};
+  const QString building = info.absoluteDir().filePath(
+      QStringLiteral(".%1.initdb-%2").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
+  for (const QString& suffix : QStringList{QString()} + kSideFiles) removeFile(building + suffix);
   // A file of no bytes is an empty SQLite database.
-  QFile created(file);
+  QFile created(building);
   if (!created.open(QIODevice::WriteOnly))
-    throw Failure{kExitError, QStringLiteral("cannot create %1: %2").arg(file, created.errorString())};
+    throw Failure{kExitError, QStringLiteral("cannot create %1: %2").arg(building, created.errorString())};
   created.close();
-  return file;
+  return {file, building};
+}
+
+void discardBuilding(const SqliteTarget& target) {
+  for (const QString& suffix : QStringList{QString()} + kSideFiles) QFile::remove(target.building + suffix);
+}
+
+// Puts the finished database in place: the old file's journal and WAL go first (SQLite would
+// apply a stale WAL to the new file), then one rename replaces the file itself.
+void moveIntoPlace(const SqliteTarget& target) {
+  for (const QString& suffix : kSideFiles)
+    if (QFileInfo::exists(target.building + suffix))
+      throw Failure{kExitError, QStringLiteral("%1 was not closed cleanly").arg(target.building)};
+  for (const QString& suffix : kSideFiles) removeFile(target.file + suffix);
+  if (std::rename(QFile::encodeName(target.building).constData(), QFile::encodeName(target.file).constData()) != 0)
+    throw Failure{kExitError, QStringLiteral("cannot rename %1 to %2: %3")
+                                  .arg(target.building, target.file, QString::fromLocal8Bit(std::strerror(errno)))};
+  // The rename itself must reach the disk before we report success.
+  const int dir = ::open(QFile::encodeName(QFileInfo(target.file).absolutePath()).constData(), O_RDONLY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// --check: 0 when FILE holds a complete database of ours, kExitReplaceable when it is missing
+// or holds nothing (no bytes, no tables: what an interrupted creation left), 1 otherwise.
+int checkSqliteFile(const QString& path) {
+  const QFileInfo info(path);
+  const QString file = info.absoluteFilePath();
+  if (!info.exists() || (info.isFile() && info.size() == 0)) {
+    QTextStream(stdout) << "mochuan-initdb: " << file << (info.exists() ? " is empty" : " does not exist") << Qt::endl;
+    return kExitReplaceable;
+  }
+  int tables = -1;
+  {
+    QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("initdb-check"));
+    raw.setDatabaseName(file);
+    raw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (raw.open()) {
+      QSqlQuery q(raw);
+      if (q.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table'")) && q.next())
+        tables = q.value(0).toInt();
+    }
+    raw.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("initdb-check"));
+  if (tables == 0) {
+    QTextStream(stdout) << "mochuan-initdb: " << file << " holds no tables" << Qt::endl;
+    return kExitReplaceable;
+  }
+  InitDataLayer();
+  const bool complete =
+      Database->Connect(QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), file));
+  if (complete) QTextStream(stdout) << "mochuan-initdb: " << file << " is a complete database" << Qt::endl;
+  return complete ? 0 : kExitError;
 }
 
 QString counts(TDatabase& db) {
@@ -153,6 +228,10 @@ QString counts(TDatabase& db) {
       .arg(q.value(2).toLongLong())
       .arg(q.value(3).toLongLong());
 }
+
+// Installs the schema and the data asked for; returns what was put in.
+QString build(const QString& connectionString, const QString& target, bool usePg, bool force, bool demo,
+              int scaleValue);
 
 int run(const QStringList& arguments) {
   QCommandLineParser parser;
@@ -170,10 +249,18 @@ int run(const QStringList& arguments) {
                                  QStringLiteral("N"));
   const QCommandLineOption force(QStringLiteral("force"),
                                  QStringLiteral("Replace an existing file, or drop the tables of an existing schema."));
-  parser.addOptions({pg, demo, scale, force});
+  const QCommandLineOption check(QStringLiteral("check"),
+                                 QStringLiteral("Only tell whether FILE holds a complete database (exit 0), is "
+                                                "missing or empty (exit 3), or anything else (exit 1)."));
+  parser.addOptions({pg, demo, scale, force, check});
   parser.process(arguments);
 
   const QStringList files = parser.positionalArguments();
+  if (parser.isSet(check)) {
+    if (files.size() != 1 || parser.isSet(pg))
+      throw Failure{kExitError, QStringLiteral("--check needs one database file")};
+    return checkSqliteFile(files.first());
+  }
   const bool usePg = parser.isSet(pg);
   if (usePg == !files.isEmpty() || files.size() > 1)
     throw Failure{kExitError, QStringLiteral("give either one database file or --pg (see --help)")};
@@ -190,34 +277,54 @@ int run(const QStringList& arguments) {
   QElapsedTimer timer;
   timer.start();
   QString target, connectionString;
+  SqliteTarget sqlite;
   if (usePg) {
     connectionString = postgresConnectionString(parser.value(pg), &target);
   } else {
-    const QString file = prepareSqliteFile(files.first(), parser.isSet(force));
-    target = file + QStringLiteral(" (SQLite)");
-    connectionString = QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), file);
+    sqlite = prepareSqliteFile(files.first(), parser.isSet(force));
+    target = sqlite.file + QStringLiteral(" (SQLite)");
+    connectionString =
+        QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), sqlite.building);
   }
+  QString content;
+  try {
+    content = build(connectionString, target, usePg, parser.isSet(force), parser.isSet(demo), scaleValue);
+  } catch (...) {
+    if (!usePg) {
+      if (Database) Database->SetConnected(false);
+      discardBuilding(sqlite);
+    }
+    throw;
+  }
+  if (!usePg) moveIntoPlace(sqlite);
+  QTextStream(stdout) << "mochuan-initdb: created " << target << " with " << content << " in "
+                      << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+  return 0;
+}
 
+QString build(const QString& connectionString, const QString& target, bool usePg, bool force, bool demo,
+              int scaleValue) {
   InitDataLayer();
-  if (!Database->Connect(connectionString)) throw Failure{kExitError, QStringLiteral("cannot connect to %1").arg(target)};
+  if (!Database->Connect(connectionString, TSchemaCheck::None))
+    throw Failure{kExitError, QStringLiteral("cannot connect to %1").arg(target)};
   if (usePg && SchemaInstalled(*Database)) {
-    if (!parser.isSet(force))
+    if (!force)
       throw Failure{kExitExists, QStringLiteral("%1 already holds a Mochuan database (table operator); "
                                                 "use --force to drop and rebuild it").arg(target)};
     DropSchema(*Database);
   }
   InstallSchema(*Database);
   QString content = QStringLiteral("schema and seed rows");
-  if (parser.isSet(demo)) {
+  if (demo) {
     InstallDemoData(*Database);
     content = QStringLiteral("demo data: ") + counts(*Database);
   } else if (scaleValue > 0) {
     InstallScaleData(*Database, scaleValue);
     content = QStringLiteral("scale %1: ").arg(scaleValue) + counts(*Database);
   }
-  QTextStream(stdout) << "mochuan-initdb: created " << target << " with " << content << " in "
-                      << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
-  return 0;
+  if (!usePg) Database->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  Database->SetConnected(false);
+  return content;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "admin/passwordhash.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/schemacheck.h"
 
 // Resources of a static library are registered only when something names them.
 static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
@@ -160,6 +161,11 @@ void InstallSchema(TDatabase& db) {
     runScript(db, seeds);
     fixLayoutLineEnds(db);
     insertBuiltInOperator(db);
+    if (!db.IsSqlServer()) {
+      // The file's header says whose database it is and which structure it has.
+      ExecRawSql(db, QStringLiteral("PRAGMA application_id = %1").arg(kSqliteApplicationId));
+      ExecRawSql(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    }
   });
 }
 

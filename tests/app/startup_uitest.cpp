@@ -20,6 +20,7 @@
 #include "data/programdir.h"
 #include "support/productinfo.h"
 #include "support/scriptedprompter.h"
+#include "support/testdb.h"
 #include "ui/base/runmodal.h"
 #include "support/shots.h"
 
@@ -94,7 +95,7 @@ TEST_F(StartupTest, ThreeWrongConfirmationsThenCancelGiveUp) {
 
 TEST_F(StartupTest, CorrectedSettingsConnect) {
   const QString file = dir.filePath(QStringLiteral("works.db"));
-  QFile(file).open(QIODevice::WriteOnly);  // an empty file is an empty SQLite database
+  CreateSqliteDatabase(file);
   int runs = 0;
   SetModalRunner([&](QDialog* dlg) {
     ++runs;
@@ -109,8 +110,25 @@ TEST_F(StartupTest, CorrectedSettingsConnect) {
   EXPECT_EQ(Database->DataSource(), file);
 }
 
-TEST_F(StartupTest, WorkingSettingsNeverShowTheDialog) {
+// A file left with no bytes (or none of our tables) is not a connection: the dialog comes back
+// with the reason, and nothing is reported as connected.
+TEST_F(StartupTest, AnEmptyDatabaseFileIsNotAConnection) {
   QFile(DefaultDatabaseFile()).open(QIODevice::WriteOnly);
+  QFile cfg(ConfigFile());
+  ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+  cfg.write("[db]\nproviderIdx=1\ndefaultCon=1\n");
+  cfg.close();
+  int runs = 0;
+  SetModalRunner([&](QDialog* dlg) { return ++runs, dlg->reject(), dlg->result(); });
+  TDBConfigFrm dialog;
+  EXPECT_FALSE(RunConnectLoop(dialog));
+  EXPECT_EQ(runs, 1);
+  ASSERT_EQ(failedAttempts(), 1);
+  EXPECT_TRUE(prompter.LastText().contains(QStringLiteral("是空的"))) << prompter.LastText().toStdString();
+}
+
+TEST_F(StartupTest, WorkingSettingsNeverShowTheDialog) {
+  CreateSqliteDatabase(DefaultDatabaseFile());
   QFile cfg(ConfigFile());
   ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
   cfg.write("[db]\nproviderIdx=1\ndefaultCon=1\n");
@@ -135,7 +153,7 @@ TEST_F(StartupTest, GivingUpEndsQuietlyWithoutTheMainLoop) {
 }
 
 TEST_F(StartupTest, ConnectedRunHandsOverToTheMainLoop) {
-  QFile(DefaultDatabaseFile()).open(QIODevice::WriteOnly);
+  CreateSqliteDatabase(DefaultDatabaseFile());
   QFile cfg(ConfigFile());
   ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
   cfg.write("[db]\nproviderIdx=1\n[publish]\nb=-7\n");

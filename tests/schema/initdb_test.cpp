@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "data/errors.h"
 #include "support/testdb.h"
@@ -70,6 +71,84 @@ TEST_F(InitDbTool, CreatesAnSqliteFileAndRefusesToOverwriteIt) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_GT(sqliteCount(file, QStringLiteral("select count(*) from materials")), 300);
   EXPECT_EQ(sqliteCount(file, QStringLiteral("select count(*) from operator")), 3);
+}
+
+// A run that is stopped half-way must leave nothing that looks like a database: the file is built
+// under another name and appears only when complete.
+TEST_F(InitDbTool, AKilledRunLeavesNoDatabaseBehind) {
+  const QString file = dir.filePath(QStringLiteral("killed.db"));
+  QProcess p;
+  p.start(tool(), {file, QStringLiteral("--scale"), QStringLiteral("20")});
+  ASSERT_TRUE(p.waitForStarted());
+  // Killed once the building file exists (the schema and data go in one transaction).
+  bool building = false;
+  for (int i = 0; i < 1000 && !building; ++i) {
+    building = !QDir(dir.path()).entryList({QStringLiteral(".killed.db.initdb-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    if (!building) QThread::msleep(5);
+  }
+  ASSERT_TRUE(building) << "the tool never started building";
+  QThread::msleep(100);
+  p.kill();
+  p.waitForFinished();
+  EXPECT_FALSE(QFileInfo::exists(file));
+
+  // --check tells the run script to create it anew, and a new run succeeds beside the leftovers.
+  EXPECT_EQ(runTool({QStringLiteral("--check"), file}).code, 3);
+  const Result r = runTool({file});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(runTool({QStringLiteral("--check"), file}).code, 0);
+}
+
+// --check: 0 for a complete database, 3 for what may be replaced (missing, no bytes, no tables),
+// 1 for anything else, which must be left alone.
+TEST_F(InitDbTool, CheckTellsWhatAFileHolds) {
+  const QString complete = dir.filePath(QStringLiteral("complete.db"));
+  ASSERT_EQ(runTool({complete}).code, 0);
+  const QString empty = dir.filePath(QStringLiteral("empty.db"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  const QString noTables = dir.filePath(QStringLiteral("notables.db"));
+  const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+  const QString text = dir.filePath(QStringLiteral("text.db"));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("initdb-make"));
+    db.setDatabaseName(noTables);
+    ASSERT_TRUE(db.open());
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 7"));  // a header, but no tables
+    db.close();
+    db.setDatabaseName(foreign);
+    ASSERT_TRUE(db.open());
+    QSqlQuery(db).exec(QStringLiteral("create table notes (x text)"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("initdb-make"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database at all, just some text of more than a hundred bytes to look like a header.......");
+  }
+  const struct {
+    QString file;
+    int code;
+  } cases[] = {{complete, 0},
+               {dir.filePath(QStringLiteral("missing.db")), 3},
+               {empty, 3},
+               {noTables, 3},
+               {foreign, 1},
+               {text, 1}};
+  for (const auto& c : cases) {
+    const QByteArray before = QFileInfo::exists(c.file) ? [&] {
+      QFile f(c.file);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }() : QByteArray();
+    const Result r = runTool({QStringLiteral("--check"), c.file});
+    EXPECT_EQ(r.code, c.code) << c.file.toStdString() << " " << r.err.toStdString();
+    if (c.code == 1) {  // looked at, never touched
+      QFile f(c.file);
+      f.open(QIODevice::ReadOnly);
+      EXPECT_EQ(f.readAll(), before) << c.file.toStdString();
+    }
+  }
 }
 
 TEST_F(InitDbTool, RejectsBadArguments) {

@@ -70,14 +70,14 @@ public:
 };
 const auto* cleanup = ::testing::AddGlobalTestEnvironment(new PgCleanup);
 
-void connectOrFail(const QString& connectionString) {
-  if (!Database->Connect(connectionString)) throw EError(QStringLiteral("测试数据库无法连接: ") + connectionString);
+void connectOrFail(const QString& connectionString, TSchemaCheck check = TSchemaCheck::Required) {
+  if (!Database->Connect(connectionString, check)) throw EError(QStringLiteral("测试数据库无法连接: ") + connectionString);
 }
 
 void preparePg() {
   if (!pgTemplateReady) {
     PgRecreateDatabase(pgTemplateName());
-    connectOrFail(PgConnectionString(pgTemplateName()));
+    connectOrFail(PgConnectionString(pgTemplateName()), TSchemaCheck::None);
     InstallSchema(*Database);
     Database->SetConnected(false);
     pgTemplateReady = true;
@@ -87,29 +87,34 @@ void preparePg() {
 }
 
 void prepareSqlite(const QString& folder) {
+  const QString file = QDir(folder).filePath(QStringLiteral("test.db"));
+  CreateSqliteDatabase(file);
+  connectOrFail(SqliteConnectionString(file));
+}
+
+}  // namespace
+
+void CreateSqliteDatabase(const QString& file) {
   if (sqliteTemplateFile.isEmpty()) {
     static QTemporaryDir templateDir;
-    const QString file = templateDir.filePath(QStringLiteral("template.db"));
+    const QString templateFile = templateDir.filePath(QStringLiteral("template.db"));
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mochuan-test-create"));
-      db.setDatabaseName(file);
+      db.setDatabaseName(templateFile);
       db.open();
       QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
       db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mochuan-test-create"));
-    connectOrFail(SqliteConnectionString(file));
+    connectOrFail(SqliteConnectionString(templateFile), TSchemaCheck::None);
     InstallSchema(*Database);
     Database->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     Database->SetConnected(false);
-    sqliteTemplateFile = file;
+    sqliteTemplateFile = templateFile;
   }
-  const QString file = QDir(folder).filePath(QStringLiteral("test.db"));
-  QFile::copy(sqliteTemplateFile, file);
-  connectOrFail(SqliteConnectionString(file));
+  QFile::remove(file);
+  if (!QFile::copy(sqliteTemplateFile, file)) throw EError(QStringLiteral("测试数据库无法复制到 ") + file);
 }
-
-}  // namespace
 
 bool PgConfigured() { return !qEnvironmentVariableIsEmpty("MOCHUAN_TEST_PG"); }
 

@@ -34,6 +34,9 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 bool PgConfigured();
 QString PgConnectionString(const QString& databaseName);  // our "Provider=PostgreSQL;..." form
 QString SqliteConnectionString(const QString& file);
+// Puts a new, complete database (schema and seed rows) at `file`, replacing what is there. Uses
+// the global Database while the first one is made.
+void CreateSqliteDatabase(const QString& file);
 // Creates an empty PostgreSQL database (dropping an older one of that name) / drops it.
 void PgRecreateDatabase(const QString& name, const QString& templateName = QString());
 void PgDropDatabase(const QString& name);
