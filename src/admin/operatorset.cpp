@@ -2,6 +2,8 @@
 
 #include "admin/passwordhash.h"
 #include "data/database.h"
+#include "data/dbrefusal.h"
+#include "data/recordset.h"
 #include "data/errors.h"
 
 TOperatorSet::TOperatorSet(QObject* parent) : TRecordSet(parent) {
@@ -18,12 +20,18 @@ TOperatorSet::TOperatorSet(QObject* parent) : TRecordSet(parent) {
 
 void TOperatorSet::Insert(const QString& loginId, const QString& password, const QString& rights,
                           const QString& note, const QString& contact, const QString& name) {
-  Database->Execute(
-      QStringLiteral("insert into operator(LoginId,Password,Name,Contact,Note,Rights)"
-                     "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),
-      {DBParam(QStringLiteral("LoginId"), loginId), DBParam(QStringLiteral("Password"), HashPassword(password)),
-       DBParam(QStringLiteral("Name"), name), DBParam(QStringLiteral("Contact"), contact),
-       DBParam(QStringLiteral("Note"), note), DBParam(QStringLiteral("Rights"), rights)});
+  // The built-in "sa" is not in the list but its name is taken all the same.
+  if (SharedRecordSet->Open(QStringLiteral("select 1 from operator where LoginId=:LoginId"),
+                            {DBParam(QStringLiteral("LoginId"), loginId)}) > 0)
+    throw EInputError(QStringLiteral("该登录名已经存在."));
+  ExplainRefusals(*dataSet_, [&] {
+    Database->Execute(
+        QStringLiteral("insert into operator(LoginId,Password,Name,Contact,Note,Rights)"
+                       "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),
+        {DBParam(QStringLiteral("LoginId"), loginId), DBParam(QStringLiteral("Password"), HashPassword(password)),
+         DBParam(QStringLiteral("Name"), name), DBParam(QStringLiteral("Contact"), contact),
+         DBParam(QStringLiteral("Note"), note), DBParam(QStringLiteral("Rights"), rights)});
+  });
   dataSet_->Append();
   loginIdFld_->SetAsString(loginId);
   setRow(rights, note, contact, name);
@@ -41,7 +49,9 @@ void TOperatorSet::Update(const QString& loginId, const QString& password, const
   }
   sql += QStringLiteral(" where LoginId=:LoginId and LoginId<>'sa'");
   // Another administrator may have deleted the operator meanwhile; that is no success.
-  if (Database->ExecSQL(sql, params) == 0) throw EError(QStringLiteral("找不到操作员 \"%1\".").arg(loginId));
+  int written = 0;
+  ExplainRefusals(*dataSet_, [&] { written = Database->ExecSQL(sql, params); });
+  if (written == 0) throw EError(QStringLiteral("找不到操作员 \"%1\".").arg(loginId));
   if (!LocateLoginId(loginId)) return;
   dataSet_->Edit();
   setRow(rights, note, contact, name);

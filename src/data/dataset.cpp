@@ -89,14 +89,14 @@ void TDataSet::Impl::setFieldValue(int field, const QVariant& v) {
   if (calcRow >= 0) {
     if (!f->IsCalculated())
       throw EError(QStringLiteral("计算字段的计算过程中不能修改数据字段 '%1'.").arg(f->FieldName()));
-    store.Column(field)->SetValue(calcRow, convertToFieldType(f->DataType(), v, f->FieldName()));
+    store.Column(field)->SetValue(calcRow, convertToFieldType(f->DataType(), v, f->DisplayLabel()));
     return;
   }
   if (f->IsCalculated())
     throw EError(QStringLiteral("字段 '%1' 是计算字段, 只能在计算时赋值.").arg(f->FieldName()));
   if (state != TDataSetState::Edit && state != TDataSetState::Insert)
     throw EError(QStringLiteral("数据集不在编辑状态, 不能修改字段 '%1'.").arg(f->FieldName()));
-  QVariant converted = convertToFieldType(f->DataType(), v, f->FieldName());  // may raise: nothing changed
+  QVariant converted = convertToFieldType(f->DataType(), v, f->DisplayLabel());  // may raise: nothing changed
   buffer[size_t(field)] = std::move(converted);
   changed[size_t(field)] = 1;
   modified = true;
@@ -497,7 +497,7 @@ void TDataSet::Impl::checkLoadCell(qint64 row, int field) const {
 void TDataSet::LoadValue(qint64 row, int field, const QVariant& v) {
   d->checkLoadCell(row, field);
   const TField* f = d->fields[size_t(field)].get();
-  d->store.Column(field)->SetValue(row, convertToFieldType(f->DataType(), v, f->FieldName(), true));
+  d->store.Column(field)->SetValue(row, convertToFieldType(f->DataType(), v, f->DisplayLabel(), true));
 }
 
 void TDataSet::LoadInt(qint64 row, int field, qint64 v) {

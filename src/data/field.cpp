@@ -62,21 +62,21 @@ qint64 TField::AsLargeInt() const {
   const QVariant v = Value();
   if (v.isNull()) return 0;
   if (type_ == TFieldType::Integer) return v.toLongLong();
-  const QVariant i = convertToFieldType(TFieldType::Integer, v, name_, true);
+  const QVariant i = convertToFieldType(TFieldType::Integer, v, DisplayLabel(), true);
   return i.isNull() ? 0 : i.toLongLong();
 }
 
 int TField::AsInteger() const {
   const qint64 v = AsLargeInt();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    throw EError(QStringLiteral("字段 '%1' 的值 %2 超出了整数的范围.").arg(name_).arg(v));
+    throw EInputError(QStringLiteral("%1: %2 超出了整数的范围.").arg(DisplayLabel()).arg(v));
   return int(v);
 }
 
 double TField::AsFloat() const {
   const QVariant v = Value();
   if (v.isNull()) return 0;
-  const QVariant f = convertToFieldType(TFieldType::Float, v, name_);
+  const QVariant f = convertToFieldType(TFieldType::Float, v, DisplayLabel());
   return f.isNull() ? 0 : f.toDouble();
 }
 
@@ -90,13 +90,13 @@ QString TField::AsString() const {
 QDateTime TField::AsDateTime() const {
   const QVariant v = Value();
   if (v.isNull()) return QDateTime();
-  return convertToFieldType(TFieldType::DateTime, v, name_).toDateTime();
+  return convertToFieldType(TFieldType::DateTime, v, DisplayLabel()).toDateTime();
 }
 
 bool TField::AsBoolean() const {
   const QVariant v = Value();
   if (v.isNull()) return false;
-  return convertToFieldType(TFieldType::Boolean, v, name_).toBool();
+  return convertToFieldType(TFieldType::Boolean, v, DisplayLabel()).toBool();
 }
 
 QByteArray TField::AsBytes() const {

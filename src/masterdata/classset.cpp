@@ -1,6 +1,7 @@
 #include "masterdata/classset.h"
 
 #include "data/database.h"
+#include "data/dbrefusal.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "data/recordset.h"
@@ -55,7 +56,7 @@ QString TClassSet::NextCode() const {
 void TClassSet::checkName() const {
   // The local record refuses an empty name only after the row is written; check it first so no
   // nameless class reaches the database.
-  if (NameFld->AsString().trimmed().isEmpty()) throw EError(QStringLiteral("分类名称不能为空."));
+  if (NameFld->AsString().trimmed().isEmpty()) throw EInputError(QStringLiteral("分类名称不能为空."));
 }
 
 void TClassSet::writeCurrent() {
@@ -65,9 +66,11 @@ void TClassSet::writeCurrent() {
   if (isNew) code = NextCode();
   const TDBParameters params{DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), NameFld->Value()),
                              DBParam(QStringLiteral("Note"), NoteFld->Value())};
-  Database->Execute(isNew ? sql("insert into %1(Code,Name,Note)values(:Code,:Name,:Note)")
-                          : sql("update %1 set Name=:Name,Note=:Note where Code=:Code"),
-                    params);
+  ExplainRefusals(*query_, [&] {
+    Database->Execute(isNew ? sql("insert into %1(Code,Name,Note)values(:Code,:Name,:Note)")
+                            : sql("update %1 set Name=:Name,Note=:Note where Code=:Code"),
+                      params);
+  });
   CodeFld->SetAsString(code);
   query_->Post();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/database.h"
+#include "data/dbrefusal.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "data/recordset.h"
@@ -153,7 +154,9 @@ bool TItemSet::Save() {
                            "S3=:S3,S4=:S4,S5=:S5,%2=:%2,F2=:F2,F3=:F3,F4=:F4,F5=:F5,Notes=:Notes,CostId=:CostId "
                            "where Id=:Id")
                 .arg(table_, n);
-  if (Database->ExecSQL(sql, saveParams(id)) != 1) return false;
+  int written = 0;
+  ExplainRefusals(*q, [&] { written = Database->ExecSQL(sql, saveParams(id)); });
+  if (written != 1) return false;
   postSaved(inserting, id);
   return true;
 }
@@ -184,7 +187,13 @@ void TItemSet::DeleteCurrent() {
     ShowDeleteRefused(e.Message());
     return;
   }
-  if (affected == 1) q->Delete();
+  if (affected == 1) {
+    q->Delete();
+    return;
+  }
+  // Nothing was there to delete: the list is behind the database, so it is read again.
+  ShowInfo(QStringLiteral("记录没有删除:它可能已被其他操作员删除."));
+  Refresh(IdFld);
 }
 
 bool TItemSet::Filtered() const { return query_->Filtered() && !query_->Filter().isEmpty(); }

@@ -52,10 +52,12 @@ public:
   void EndKeyRun() { keyRun_ = false; }
   // Writes the current record: an update when Id is set, else an insert under the next key.
   // True when exactly one row was written; the record is then posted locally (an insert with
-  // its new Id). Errors go on to the caller with the record left as it was.
+  // its new Id). Errors go on to the caller with the record left as it was; a refusal of the
+  // database as EInputError naming the column by its caption.
   bool Save();
   // Deletes the current record from the database and then locally; a refusal by the database
-  // (the row is still in use) is shown and nothing is deleted.
+  // (the row is still in use) is shown and nothing is deleted. A record another operator
+  // deleted meanwhile is reported, and the list read again.
   virtual void DeleteCurrent();
 
   TItemFilter* Filter() const { return filter_; }

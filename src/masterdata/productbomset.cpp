@@ -3,6 +3,7 @@
 #include "admin/captions.h"
 #include "admin/operator.h"
 #include "data/database.h"
+#include "data/dbrefusal.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "data/recordset.h"
@@ -70,6 +71,13 @@ void TProductBomSet::MarkDeleted() {
 }
 
 void TProductBomSet::saveLine(int productId, QList<TBookmark>& keysGiven) {
+  // The keys of the line have no field of their own that the grid shows.
+  const QHash<QString, QString> keyCaptions = {{QStringLiteral("MaterialId"), QStringLiteral("物料")},
+                                               {QStringLiteral("ProductId"), QStringLiteral("产品")}};
+  ExplainRefusals(*query_, [&] { writeLine(productId, keysGiven); }, keyCaptions);
+}
+
+void TProductBomSet::writeLine(int productId, QList<TBookmark>& keysGiven) {
   const int id = IdFld->AsInteger();
   if (DeleIdFld->AsInteger() == 0) {
     // A line removed before it was ever stored has no row to delete.
@@ -137,7 +145,7 @@ bool TProductBomSet::SaveLines(int productId) {
     saved = true;
   } catch (const EError& e) {
     withdrawKeys(keysGiven);
-    ShowInfo(e.Message());
+    ShowInfo(e);
   } catch (const EAbort&) {
     // A failed look-up has shown its message already.
     withdrawKeys(keysGiven);

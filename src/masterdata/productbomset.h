@@ -40,6 +40,7 @@ public:
 private:
   void showPresentLines();
   void saveLine(int productId, QList<TBookmark>& keysGiven);
+  void writeLine(int productId, QList<TBookmark>& keysGiven);
   void withdrawKeys(const QList<TBookmark>& keysGiven);
   int productId_ = 0;
 };

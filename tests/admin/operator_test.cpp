@@ -237,9 +237,18 @@ TEST_P(OperatorDbTest, InsertAllowsAnEmptyPasswordAndRefusesATakenName) {
   EXPECT_TRUE(IsPasswordHash(op.Password()));
   EXPECT_TRUE(op.CheckPassword(QString()));
 
-  EXPECT_THROW(list.Insert(QStringLiteral("clerk"), QStringLiteral("x"), {}, {}, {}, {}), EError);
-  EXPECT_THROW(list.Insert(QStringLiteral("sa"), QStringLiteral("x"), {}, {}, {}, {}), EError);
+  // A taken name is foreseen before writing, "sa" included, and told in the operator's words.
+  for (const QString& taken : {QStringLiteral("clerk"), QStringLiteral("sa")}) {
+    SCOPED_TRACE(taken.toStdString());
+    try {
+      list.Insert(taken, QStringLiteral("x"), {}, {}, {}, {});
+      ADD_FAILURE() << "inserted";
+    } catch (const EInputError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("该登录名已经存在."));
+    }
+  }
   EXPECT_EQ(list.DataSet()->RecordCount(), 1);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from operator")), 2);
 }
 
 TEST_P(OperatorDbTest, DeleteRemovesTheRowButNeverTheBuiltInOperator) {

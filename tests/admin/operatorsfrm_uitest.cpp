@@ -132,7 +132,7 @@ TEST_P(OperatorsFrmTest, AddingChecksTheEditorAndShowsItAgainAfterAnError) {
     return pressOk(editor);
   });
   script.Then([&](QDialog* editor) {
-    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.Texts(), QStringList{"该登录名已经存在."});
     EXPECT_EQ(edit(editor, "edtUserId1")->text(), QStringLiteral("仓管员"));
     return int(QDialog::Rejected);
   });

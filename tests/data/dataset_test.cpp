@@ -379,13 +379,20 @@ TEST(DataSetConversion, SetValueConvertsOrRaisesAndLeavesTheField) {
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(QString("%1 <- %2").arg(int(c.type)).arg(c.input.toString()).toStdString());
     TDataSet ds;
-    TField* f = ds.AddField(c.type, "Qty");
+    TField* f = ds.AddField(c.type, "Qty", "数量");
     ds.CreateDataSet();
     ds.Append();
     const bool emptyText = c.input.typeId() == QMetaType::QString && c.input.toString().isEmpty();
     if (!c.expected.isValid() && !emptyText) {
-      const QString message = messageOf([&] { f->SetValue(c.input); });
-      EXPECT_TRUE(message.contains("'Qty'")) << message.toStdString();
+      // A value that does not fit is the operator's mistake, told by the caption the operator sees.
+      QString message;
+      try {
+        f->SetValue(c.input);
+      } catch (const EInputError& e) {
+        message = e.Message();
+      }
+      EXPECT_TRUE(message.startsWith("数量: '")) << message.toStdString();
+      EXPECT_FALSE(message.contains("Qty")) << message.toStdString();
       EXPECT_TRUE(f->IsNull());
       EXPECT_FALSE(ds.Modified());
     } else {
@@ -414,6 +421,10 @@ TEST(DataSetConversion, TypedReadersConvertAndTreatNullAsEmpty) {
   EXPECT_EQ(num->AsString(), "2.5");
   text->SetValue("x");
   EXPECT_THROW(text->AsInteger(), EError);
+  // Without a caption the field is named by its name.
+  EXPECT_EQ(messageOf([&] { text->AsFloat(); }), QString("T: 'x' 不是有效的数值."));
+  text->SetDisplayLabel("说明");
+  EXPECT_EQ(messageOf([&] { text->AsDateTime(); }), QString("说明: 'x' 不是有效的日期."));
 }
 
 TEST(DataSetDisplay, DisplayTextFormatsByType) {

@@ -93,11 +93,16 @@ TEST_F(DataSetModelTest, EditsGoThroughTheDataSet) {
   EXPECT_TRUE(model.setData(model.index(0, 0), QStringLiteral("螺丝")));
   EXPECT_EQ(ds->State(), TDataSetState::Browse);
 
-  // A text the field cannot take is refused with the field's message.
-  const ErrorHandler previous = SetErrorHandler([&](const QString&, const QString& m) { prompter.shown.append({Prompter::Icon::Critical, m, 0}); });
+  // A text the field cannot take is refused with the field's message: the operator's mistake,
+  // told with the information box by the column's caption, never a defect report.
+  QStringList defects;
+  const ErrorHandler previous = SetErrorHandler([&](const QString&, const QString& m) { defects << m; });
   EXPECT_FALSE(model.setData(model.index(2, 1), QStringLiteral("abc")));
   SetErrorHandler(previous);
-  EXPECT_EQ(prompter.shown.size(), 1);
+  EXPECT_TRUE(defects.isEmpty());
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_EQ(prompter.shown.first().icon, Prompter::Icon::Information);
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("数量: 'abc' 不是有效的整数."));
 
   ds->Fields(2)->SetReadOnly(true);
   EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);

@@ -8,6 +8,7 @@
 
 #include "gridtestdata.h"
 #include "support/scriptedprompter.h"
+#include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
 #include "ui/grids/qxbillgrid.h"
@@ -159,6 +160,51 @@ TEST_F(BillGridTest, TypingIntoTheAlwaysShownEditor) {
 
   at(0, 1);  // read-only: no editor
   EXPECT_FALSE(qobject_cast<QLineEdit*>(uitest::focused()));
+}
+
+struct TypingCase {
+  const char* name;
+  int column;
+  const char* typed;
+  const char* shown;  // the editor's text after typing
+  QVariant stored;    // invalid: the cell keeps its value
+};
+
+// Number cells take what a number box takes: letters, blanks, a second point and digits past
+// what the field holds are refused as they are typed; a lone sign is dropped when the cell is
+// left. Text cells take anything. Nothing is ever reported.
+TEST_F(BillGridTest, NumberCellsTakeOnlyNumbers) {
+  const TypingCase cases[] = {
+      {"letters in a decimal", 2, "1x2.5abc", "12.5", 12.5},
+      {"a sign and a second point", 2, "-3.2.5", "-3.25", -3.25},
+      {"a point in a whole number", 0, "4.5", "45", qlonglong(45)},
+      {"a whole number past the range", 0, "99999999999999999999", "999999999999999999",
+       qlonglong(999999999999999999)},
+      {"a lone sign", 2, "-", "-", QVariant()},
+      {"a text cell", 5, "a 1.x", "a 1.x", QStringLiteral("a 1.x")},
+  };
+  QStringList defects;
+  const ErrorHandler previous = SetErrorHandler([&](const QString&, const QString& m) { defects << m; });
+  grid.resize(600, 300);
+  uitest::showActive(&grid);
+  uitest::focus(grid.View());
+  for (const TypingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVariant before = ds->ValueAt(0, c.column);
+    at(0, 1);  // a read-only cell first, so that entering the column opens its editor
+    at(0, c.column);
+    auto* editor = qobject_cast<QLineEdit*>(uitest::focused());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    uitest::type(QString::fromUtf8(c.typed));
+    EXPECT_EQ(editor->text(), QString::fromUtf8(c.shown));
+    uitest::enter();
+    EXPECT_EQ(ds->State(), TDataSetState::Browse);
+    EXPECT_EQ(ds->ValueAt(0, c.column), c.stored.isValid() ? c.stored : before);
+  }
+  SetErrorHandler(previous);
+  EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(BillGridTest, ReadOnlyGridOpensNoEditor) {

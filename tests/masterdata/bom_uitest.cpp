@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +25,7 @@
 #include "ui/base/command.h"
 #include "ui/base/help.h"
 #include "ui/base/qxpopupmenu.h"
+#include "ui/uitestkeys.h"
 
 namespace {
 
@@ -182,6 +185,10 @@ TEST_P(BomUiTest, OkWithAFailingSaveStaysOpenWithTheLines) {
     pressOk(editor);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(prompter.shown.size(), 1);
+    // In the operator's words; the database's own text and the statement only as details.
+    EXPECT_EQ(prompter.LastText(), IsPostgres() ? QStringLiteral("“物料”所指的记录已不存在,它可能已被其他操作员删除.")
+                                                : QStringLiteral("所指的记录已不存在,它可能已被其他操作员删除."));
+    EXPECT_TRUE(prompter.shown.value(0).details.contains(QStringLiteral("insert into productbom")));
     EXPECT_EQ(storedLines(1), (QStringList{"10 1 2", "11 2 8"}));
     TProductBomSet* set = editor->Grid()->BomSet();
     EXPECT_EQ(set->Query()->RecordCount(), 2);
@@ -198,6 +205,30 @@ TEST_P(BomUiTest, OkWithAFailingSaveStaysOpenWithTheLines) {
   });
   EXPECT_TRUE(EditBom(1));
   EXPECT_EQ(storedLines(1), (QStringList{"10 1 3.5", "21 2 4"}));
+}
+
+// Letters typed into the quantity, as an operator met them: the cell refuses them as they are
+// typed, OK stores the number, and nothing is reported, least of all as a fault of the program.
+TEST_P(BomUiTest, LettersTypedIntoTheQuantityAreRefusedAsTyped) {
+  QStringList defects;
+  const ErrorHandler previous = SetErrorHandler([&](const QString&, const QString& m) { defects << m; });
+  TBomEditorFrm editor;
+  editor.LoadProduct(1);
+  uitest::showActive(&editor);
+  TProductBomGrid* grid = editor.Grid();
+  uitest::focus(grid->View());
+  grid->View()->setCurrentIndex(grid->View()->model()->index(0, grid->ColumnOfField(QStringLiteral("Qty"))));
+  auto* box = qobject_cast<QLineEdit*>(uitest::focused());
+  ASSERT_TRUE(box);
+  box->selectAll();
+  uitest::type(QStringLiteral("3abc.5"));
+  EXPECT_EQ(box->text(), QStringLiteral("3.5"));
+  QTest::mouseClick(button(&editor, "OkBtn1"), Qt::LeftButton);  // the focus leaves the cell, as it does
+  EXPECT_EQ(editor.result(), QDialog::Accepted);
+  SetErrorHandler(previous);
+  EXPECT_EQ(storedLines(1), (QStringList{"10 1 3.5", "11 2 8"}));
+  EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(BomUiTest, DetailFrameFollowsTheProductAndChangesOnlyThroughTheEditor) {

@@ -144,6 +144,7 @@ TEST_P(ClassSetTest, RenameKeepsCodeAndNote) {
   EXPECT_EQ(storedCodes(QStringLiteral("materialclass")), (QStringList{"03", "0301"}));
 }
 
+// The operator's mistake (EInputError), not a fault of the program.
 TEST_P(ClassSetTest, RefusesAnEmptyNameBeforeWriting) {
   insertClasses(QStringLiteral("materialclass"), {"03"});
   for (const QString& name : {QString(), QStringLiteral("   ")}) {
@@ -151,14 +152,14 @@ TEST_P(ClassSetTest, RefusesAnEmptyNameBeforeWriting) {
     set->ParentCode = QStringLiteral("03");
     set->Query()->Append();
     set->NameFld->SetAsString(name);
-    EXPECT_THROW(set->SaveClass(), EError);
+    EXPECT_THROW(set->SaveClass(), EInputError);
     EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);
     EXPECT_EQ(set->Query()->RecordCount(), 1);
 
     ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Code"), QStringLiteral("03")));
     set->Query()->Edit();
     set->NameFld->SetAsString(name);
-    EXPECT_THROW(set->SaveClass(), EError);
+    EXPECT_THROW(set->SaveClass(), EInputError);
     EXPECT_EQ(set->NameFld->AsString(), "类03");  // the local record was cancelled
   }
   EXPECT_EQ(storedCodes(QStringLiteral("materialclass")), QStringList{"03"});

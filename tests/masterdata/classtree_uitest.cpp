@@ -16,6 +16,7 @@
 #include "data/recordset.h"
 #include "masterdata/classset.h"
 #include "masterdata/forms/classtree.h"
+#include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
 
 namespace {
@@ -140,6 +141,37 @@ TEST_P(ClassTreeTest, AnEmptyNameChangesNothing) {
   run(QStringLiteral("添加子级"));
   EXPECT_EQ(storedCodes().size(), 8);
   EXPECT_EQ(outline().size(), 9);
+}
+
+// An empty name is the operator's to correct, not a fault of the program: it is told so with the
+// information box and asked again with what was typed; the defect report hears nothing.
+TEST_P(ClassTreeTest, AnEmptyNameIsToldAndAskedAgain) {
+  struct Case {
+    const char* command;
+    const char* selected;
+    const char* code;  // of the class named in the end
+  };
+  const Case cases[] = {{"添加子级", "05", "0502"}, {"重命名", "0500", "0500"}};
+  QStringList defects;
+  const ErrorHandler previous = SetErrorHandler([&](const QString&, const QString& m) { defects << m; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    prompter.shown.clear();
+    prompter.inputDefaults.clear();
+    select(QLatin1String(c.selected));
+    prompter.inputs.enqueue(QStringLiteral("  "));
+    prompter.inputs.enqueue(QStringLiteral("型材"));
+    run(QString::fromUtf8(c.command));
+    EXPECT_EQ(prompter.Texts(), QStringList{"分类名称不能为空."});
+    EXPECT_EQ(prompter.shown.value(0).icon, Prompter::Icon::Information);
+    ASSERT_EQ(prompter.inputDefaults.size(), 2);
+    EXPECT_EQ(prompter.inputDefaults[1], QStringLiteral("  "));
+    ASSERT_NE(node(QLatin1String(c.code)), nullptr);
+    EXPECT_EQ(node(QLatin1String(c.code))->text(0), QLatin1String(c.code) + QStringLiteral("-型材"));
+  }
+  SetErrorHandler(previous);
+  EXPECT_TRUE(defects.isEmpty()) << defects.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(storedCodes().size(), 9);
 }
 
 TEST_P(ClassTreeTest, RenamesTheSelectedClass) {

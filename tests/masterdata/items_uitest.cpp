@@ -172,7 +172,7 @@ TEST_P(ItemsUiTest, EditorKeepsWhatWasTypedWhenTheDatabaseRefuses) {
   window.ToolAction(QStringLiteral("修改"))->trigger();
   ASSERT_TRUE(modal.Done());
   EXPECT_EQ(textAfterRefusal, QStringLiteral("12x"));
-  EXPECT_EQ(prompter.shown.size(), 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{"价格: '12x' 不是有效的数值."});
   EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select Price from materials where Id=1")).toDouble(), 12.0);
   EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);
 }
@@ -187,6 +187,29 @@ TEST_P(ItemsUiTest, RightsGuardTheEditorsAndPricesFollowRight15) {
   EXPECT_EQ(prompter.shown.size(), 2);
   EXPECT_FALSE(window.Grid()->ItemSet()->FirstNumberFld()->Visible());
   for (const QString& caption : window.Grid()->VisibleCaptions()) EXPECT_NE(caption, QStringLiteral("价格"));
+}
+
+// Without the right to see prices the price box is hidden; saving the record writes the stored
+// price back to the last digit: not 0, and not the rounded text a box would have held.
+TEST_P(ItemsUiTest, HiddenPriceIsWrittenBackAsLoaded) {
+  const double price = 0.1 + 0.2;  // 0.30000000000000004; shown with fifteen digits it is 0.3
+  Database->Execute(QStringLiteral("update materials set Price=:Price where Id=1"),
+                    {DBParam(QStringLiteral("Price"), price)});
+  ASSERT_EQ(scalar(QStringLiteral("select Price from materials where Id=1")).toDouble(), price);
+  CurrentOperator->SetRights(RightsText({3}));
+  ShowPrices = false;
+  TMaterialsInfoFrm window;
+  ASSERT_TRUE(window.Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 1));
+  ModalScript modal;
+  modal.Then([](QDialog* dlg) {
+    EXPECT_FALSE(dlg->findChild<QWidget*>(QStringLiteral("edtPrice1"))->isVisibleTo(dlg));
+    return fillAndOk({{"edtName1", QStringLiteral("冷轧钢板")}})(dlg);
+  });
+  window.ToolAction(QStringLiteral("修改"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(scalar(QStringLiteral("select Name from materials where Id=1")).toString(), QStringLiteral("冷轧钢板"));
+  EXPECT_EQ(scalar(QStringLiteral("select Price from materials where Id=1")).toDouble(), price);
 }
 
 TEST_P(ItemsUiTest, DeletingAskesFirstAndKeepsMaterialsInUse) {

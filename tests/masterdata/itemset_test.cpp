@@ -124,14 +124,46 @@ TEST_P(ItemSetTest, ProductFirstNumberIsF1AndAlwaysVisible) {
   EXPECT_DOUBLE_EQ(column(QStringLiteral("products"), QStringLiteral("F3"), id).toDouble(), 0.0);
 }
 
+// The refusal reaches the operator in words naming the column by its caption (where the database
+// names the column at all); its own text and the statement are the details.
 TEST_P(ItemSetTest, ConflictWithTheDatabaseLeavesTheRecordAndRaises) {
   TMaterialSet set;
   set.OpenAll();
   set.Query()->Append();
   set.ClassIdFld->SetAsString(QStringLiteral("99"));  // no such class
-  EXPECT_THROW(set.Save(), EError);
+  try {
+    set.Save();
+    ADD_FAILURE() << "saved";
+  } catch (const EInputError& e) {
+    EXPECT_EQ(e.Message(), IsPostgres() ? QStringLiteral("“分类编码”所指的记录已不存在,它可能已被其他操作员删除.")
+                                        : QStringLiteral("所指的记录已不存在,它可能已被其他操作员删除."));
+    EXPECT_TRUE(e.Details().contains(QStringLiteral("insert into Materials"))) << e.Details().toStdString();
+  }
   EXPECT_EQ(set.Query()->State(), TDataSetState::Insert);
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 0);
+}
+
+// A record another operator deleted meanwhile: the delete says so and the list is read again,
+// so that it no longer shows the record.
+TEST_P(ItemSetTest, DeletingARecordDeletedMeanwhileSaysSoAndReloads) {
+  TMaterialSet materials;
+  TProductSet products;
+  materials.OpenAll();
+  products.OpenAll();
+  ASSERT_TRUE(addItem(materials, QString(), QStringLiteral("M1"), QStringLiteral("钢")));
+  ASSERT_TRUE(addItem(materials, QString(), QStringLiteral("M2"), QStringLiteral("铁")));
+  ASSERT_TRUE(addItem(products, QStringLiteral("03"), QStringLiteral("P1"), QStringLiteral("桌")));
+  ASSERT_TRUE(addItem(products, QStringLiteral("03"), QStringLiteral("P2"), QStringLiteral("椅")));
+  for (TItemSet* set : {static_cast<TItemSet*>(&materials), static_cast<TItemSet*>(&products)}) {
+    SCOPED_TRACE(set->TableName().toStdString());
+    prompter.shown.clear();
+    Database->Execute(QStringLiteral("delete from %1 where Id=1").arg(set->TableName()));
+    ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 1));
+    set->DeleteCurrent();
+    EXPECT_EQ(prompter.Texts(), QStringList{"记录没有删除:它可能已被其他操作员删除."});
+    EXPECT_EQ(set->Query()->RecordCount(), 1);
+    EXPECT_FALSE(set->Query()->Locate(QStringLiteral("Id"), 1));
+  }
 }
 
 TEST_P(ItemSetTest, DeletingAMaterialInUseIsRefusedAndKeepsIt) {

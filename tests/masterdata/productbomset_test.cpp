@@ -193,7 +193,10 @@ TEST_P(BomSetTest, AFailedPassWritesNothingAndARetryStoresEveryLine) {
   EXPECT_FALSE(set->SaveLines(1));
   EXPECT_EQ(storedLines(), before);
   ASSERT_EQ(prompter.shown.size(), 1);
-  EXPECT_TRUE(prompter.LastText().contains(QStringLiteral("insert into productbom"))) << prompter.LastText().toStdString();
+  // The operator reads what went wrong; the statement is among the details.
+  EXPECT_TRUE(prompter.LastText().contains(QStringLiteral("所指的记录已不存在"))) << prompter.LastText().toStdString();
+  EXPECT_TRUE(prompter.shown.last().details.contains(QStringLiteral("insert into productbom")))
+      << prompter.shown.last().details.toStdString();
   // The lines are as they were: new ones without key, the removed one still hidden.
   EXPECT_EQ(shownIds(), (QList<int>{10, 12, 0, 0, 0}));
   EXPECT_EQ(set->Query()->Filter(), QStringLiteral("DeleId > 0"));

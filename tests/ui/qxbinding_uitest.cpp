@@ -10,6 +10,7 @@
 #include "data/errors.h"
 #include "ui/base/command.h"
 #include "ui/base/qxcombobox.h"
+#include "support/scriptedprompter.h"
 #include "ui/base/qxedit.h"
 #include "uitestkeys.h"
 
@@ -61,7 +62,8 @@ protected:
   QWidget window;
   TqxEdit* edt;
   TqxEdit* other;
-  QStringList errors;
+  QStringList errors;  // what reached the defect report
+  ScriptedPrompter prompter;
   ErrorHandler previousHandler;
 };
 
@@ -133,13 +135,16 @@ TEST_F(QxBindingTest, CancelShowsTheStoredValueAgain) {
 }
 
 // Text that does not fit the field must not be dropped silently: Post (and FlushEdits) raise,
-// the record stays in edit mode and the box keeps the text; leaving the box tells the user.
+// the record stays in edit mode and the box keeps the text; leaving the box tells the user, as
+// a mistake to correct (the information box, naming the field by its caption), not as a fault.
 TEST_F(QxBindingTest, TextThatDoesNotConvertStopsPost) {
   edt->setDataField(&ds, QStringLiteral("Price"));
   retype(edt, QStringLiteral("abc"));
   focus(other);
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors.first().contains(QStringLiteral("abc"))) << errors.first().toStdString();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_EQ(prompter.shown.first().icon, Prompter::Icon::Information);
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("单价: 'abc' 不是有效的数值."));
   EXPECT_THROW(ds.Post(), EError);
   EXPECT_EQ(ds.State(), TDataSetState::Edit);
   EXPECT_EQ(edt->text(), QStringLiteral("abc"));

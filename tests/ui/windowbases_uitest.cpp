@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "ui/base/tadlgfrm.h"
 #include "ui/base/tainfodlgfrm.h"
 #include "ui/base/twinfrm.h"
+#include "ui/base/widgetprompter.h"
 
 namespace {
 
@@ -137,4 +140,40 @@ TEST(CommandTest, AbortIsSilentAndErrorsReachTheHandler) {
   RunCommand([] { throw EError("原来的错误"); });
   EXPECT_EQ(prompter.LastText(), "原来的错误");
   SetErrorHandler(previous);
+}
+
+// An operator's mistake is no defect: the information box shows it, with its details apart.
+TEST(CommandTest, OperatorsMistakesAreShownAsInformation) {
+  QStringList handled;
+  const ErrorHandler previous = SetErrorHandler([&](const QString& cls, const QString& msg) { handled << cls + ":" + msg; });
+  ScriptedPrompter prompter;
+  EXPECT_FALSE(RunCommand([] { throw EInputError("分类名称不能为空."); }));
+  EXPECT_FALSE(RunCommand([] { throw EInputError("“登陆名”的值已经存在,不能重复.", "UNIQUE constraint failed"); }));
+  SetErrorHandler(previous);
+  EXPECT_TRUE(handled.isEmpty());
+  ASSERT_EQ(prompter.shown.size(), 2);
+  EXPECT_EQ(prompter.Texts(), (QStringList{"分类名称不能为空.", "“登陆名”的值已经存在,不能重复."}));
+  EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Information);
+  EXPECT_EQ(prompter.shown[0].details, QString());
+  EXPECT_EQ(prompter.shown[1].details, "UNIQUE constraint failed");
+}
+
+// The real box keeps the details folded away under the text, for whoever asks for them.
+TEST(CommandTest, TheInformationBoxCarriesTheDetailsApart) {
+  WidgetPrompter boxes;
+  Prompter* previous = SetPrompter(&boxes);
+  QString text, details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    details = box->detailedText();
+    box->accept();
+  });
+  const QString sql = QStringLiteral("insert into operator(LoginId) values(:LoginId)");
+  ShowInfo(QStringLiteral("“登陆名”的值已经存在,不能重复."),
+           QStringLiteral("UNIQUE constraint failed: operator.LoginId\r\n") + sql);
+  SetPrompter(previous);
+  EXPECT_EQ(text.trimmed(), QStringLiteral("“登陆名”的值已经存在,不能重复."));
+  EXPECT_EQ(details, QStringLiteral("UNIQUE constraint failed: operator.LoginId\n") + sql);
 }

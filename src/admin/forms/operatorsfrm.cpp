@@ -90,7 +90,7 @@ void TOperatorsFrm::Button2Click() {
       operators_->Insert(editor_->LoginId(), editor_->Password(), editor_->Rights(), editor_->Note(),
                          editor_->Contact(), editor_->Name());
     } catch (const EError& e) {
-      ShowInfo(e.Message());  // a taken login name, for example; the entries stay for a correction
+      ShowInfo(e);  // a taken login name, for example; the entries stay for a correction
       continue;
     }
     ui->ListView1->setCurrentItem(addItem(editor_->LoginId()));
@@ -114,7 +114,7 @@ void TOperatorsFrm::btnProp1Click() {
                          editor_->Name());
       return;
     } catch (const EError& e) {
-      ShowInfo(e.Message());
+      ShowInfo(e);
     }
   }
 }

@@ -69,6 +69,10 @@ bool TBomEditorFrm::CloseQuery() {
   try {
     // A failed save has shown its reason; the lines stay for another try.
     return lines->SaveLines(productId_);
+  } catch (const EInputError& e) {
+    // Something typed does not fit: the editor stays open with every line for the correction.
+    ShowInfo(e);
+    return false;
   } catch (const EError& e) {
     lines->CancelEdits();
     ShowInfo(e.Message());

@@ -114,6 +114,20 @@ QTreeWidgetItem* TClassTree::previousInOrder(QTreeWidgetItem* node) {
   return i > 0 ? lastDescendant(parent->child(i - 1)) : parent;
 }
 
+bool TClassTree::saveName(const std::function<void()>& startRecord, const QString& name) {
+  try {
+    startRecord();
+    set_->NameFld->SetAsString(name);
+    set_->SaveClass();
+    return true;
+  } catch (const EInputError& e) {
+    set_->CancelEdits();
+    // The operator's to correct: the input box comes again with what was typed.
+    ShowInfo(e);
+    return false;
+  }
+}
+
 bool TClassTree::locateSelected() const {
   const QString code = SelectedCode();
   return !code.isEmpty() && set_->Query()->Locate(QStringLiteral("Code"), code);
@@ -124,13 +138,13 @@ void TClassTree::AddSubclass() {
   QTreeWidgetItem* selected = currentItem();
   if (!selected) return;
   QString name;
-  if (!CurrentPrompter().InputQuery(QStringLiteral("添加 %1 的子类").arg(selected->text(0)),
-                                    QStringLiteral("子类名称\t\t"), name))
-    return;
   set_->ParentCode = NodeCode(selected);
-  set_->Query()->Append();
-  set_->NameFld->SetAsString(name);
-  set_->SaveClass();
+  for (;;) {
+    if (!CurrentPrompter().InputQuery(QStringLiteral("添加 %1 的子类").arg(selected->text(0)),
+                                      QStringLiteral("子类名称\t\t"), name))
+      return;
+    if (saveName([this] { set_->Query()->Append(); }, name)) break;
+  }
   const int image = lastDescendant(selected)->data(0, ImageIndexRole).toInt();
   const QString code = set_->CodeFld->AsString();
   addNode(selected, code, nodeText(code, set_->NameFld->AsString()), image);
@@ -142,10 +156,10 @@ void TClassTree::RenameClass() {
   if (!locateSelected()) return;
   QTreeWidgetItem* selected = currentItem();
   QString name = selected->text(0);
-  if (!CurrentPrompter().InputQuery(QStringLiteral("修改"), QStringLiteral("类别名称\t\t"), name)) return;
-  set_->Query()->Edit();
-  set_->NameFld->SetAsString(name);
-  set_->SaveClass();
+  for (;;) {
+    if (!CurrentPrompter().InputQuery(QStringLiteral("修改"), QStringLiteral("类别名称\t\t"), name)) return;
+    if (saveName([this] { set_->Query()->Edit(); }, name)) break;
+  }
   selected->setText(0, nodeText(set_->CodeFld->AsString(), set_->NameFld->AsString()));
 }
 

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QTreeWidget>
+#include <functional>
 
 class TClassSet;
 class TqxPopupMenu;
@@ -45,6 +46,9 @@ private:
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& code, const QString& text, int image);
   void setImage(QTreeWidgetItem* node, int image);
   bool locateSelected() const;
+  // Starts the record (append or edit), sets its name and saves it; an operator's mistake is
+  // shown and gives false, with the record cancelled.
+  bool saveName(const std::function<void()>& startRecord, const QString& name);
   void showMenu(const QPoint& pos);
   static QTreeWidgetItem* lastDescendant(QTreeWidgetItem* node);
   static QTreeWidgetItem* previousInOrder(QTreeWidgetItem* node);

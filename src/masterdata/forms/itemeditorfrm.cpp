@@ -143,6 +143,9 @@ void TItemEditorFrm::writeRecord() {
     q->Edit();
   }
   for (const TRow& row : rows_) {
+    // A column kept from the operator (the price, without the right to see prices) keeps what
+    // the record holds, to the last digit: its box only ever saw a rounded text.
+    if (!Box(row.Field->FieldName())->isVisibleTo(this)) continue;
     const QString text = row.Number ? boxText(row).trimmed() : boxText(row);
     if (row.Number && text.isEmpty())
       row.Field->Clear();
@@ -160,7 +163,7 @@ bool TItemEditorFrm::CloseQuery() {
     return false;
   } catch (const EError& e) {
     set_->Query()->Cancel();
-    ShowInfo(e.Message());
+    ShowInfo(e);
     return false;
   }
 }

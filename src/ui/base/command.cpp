@@ -35,6 +35,9 @@ void HandleCurrentException() {
   try {
     throw;
   } catch (const EAbort&) {
+  } catch (const EInputError& e) {
+    // The operator's to correct, not the program's: no defect report.
+    ShowInfo(e);
   } catch (const EError& e) {
     report(QStringLiteral("EError"), e.Message());
   } catch (const std::bad_alloc&) {

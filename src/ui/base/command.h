@@ -1,7 +1,8 @@
 #pragma once
 // The one wrapper every user command (menu, button, double-click) runs through: a silent abort
-// (EAbort, after a denied right) ends the command quietly; any other error goes to the
-// application-wide error handler. So no exception ever crosses a Qt frame.
+// (EAbort, after a denied right) ends the command quietly; an operator's mistake (EInputError)
+// is shown with the information box; any other error goes to the application-wide error
+// handler. So no exception ever crosses a Qt frame.
 #include <QString>
 #include <exception>
 #include <functional>

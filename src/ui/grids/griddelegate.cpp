@@ -4,6 +4,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "data/dataset.h"
+#include "ui/grids/datasetmodel.h"
+#include "ui/grids/numbervalidator.h"
+
+namespace {
+
+const TField* fieldOf(const QModelIndex& index) {
+  const auto* model = qobject_cast<const TDataSetModel*>(index.model());
+  return model ? model->FieldOf(index.column()) : nullptr;
+}
+
+}  // namespace
+
 TGridDelegate::TGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void TGridDelegate::CommitOpenEditor() {
@@ -13,8 +26,24 @@ void TGridDelegate::CommitOpenEditor() {
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
   QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+  // Number cells take only what their field converts, so letters never reach the record.
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    const TField* f = fieldOf(index);
+    if (f && f->DataType() == TFieldType::Integer)
+      line->setValidator(new TNumberValidator(TNumberValidator::Integer, line));
+    else if (f && f->DataType() == TFieldType::Float)
+      line->setValidator(new TNumberValidator(TNumberValidator::Decimal, line));
+  }
   editor_ = w;
   return w;
+}
+
+void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  // A number left half typed ("-", ".") is dropped as a number box drops it: the cell keeps its
+  // value, and no message interrupts the typing.
+  if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->validator() && !line->hasAcceptableInput())
+    return;
+  QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 void TGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

@@ -1,5 +1,6 @@
 #pragma once
-// TGridDelegate: paints the grids' cells and hosts their in-place editors. The grid tells it the
+// TGridDelegate: paints the grids' cells and hosts their in-place editors (number cells get an
+// editor that takes numbers only, see TNumberValidator). The grid tells it the
 // background of each cell (the lines grid shades read-only cells) and whether the current cell
 // is drawn highlighted; it keeps track of the one open editor so that the grid can write the
 // editor's text into the record whenever the dataset asks for pending input, and it hands Enter
@@ -24,6 +25,7 @@ public:
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
