@@ -73,8 +73,8 @@ QIcon shortcutIcon() {
 
 // --- menu commands --------------------------------------------------------------------------
 
-TMenuAction::TMenuAction(const QString& caption, std::function<void()> work, QObject* parent)
-    : QAction(caption, parent), work_(std::move(work)) {
+TMenuAction::TMenuAction(const QString& caption, std::function<void()> work, QObject* parent, int right)
+    : QAction(caption, parent), work_(std::move(work)), right_(right) {
   connect(this, &QAction::triggered, this, Cmd([this] { Run(); }));
 }
 
@@ -212,9 +212,16 @@ void TDeskView::OpenSelected() {
     ShowInfo(QStringLiteral("没有找到该功能, 请删除该快捷方式."));
     return;
   }
-  if (!command->isEnabled()) return;  // its window is not there yet
+  auto* own = dynamic_cast<TMenuAction*>(command);
+  if (!command->isEnabled()) {
+    // A greyed menu item explains itself; an icon looks the same whatever its command can do.
+    // The right comes first, as the command itself would test it.
+    if (own && own->Right()) CheckRight(own->Right(), true);
+    ShowInfo(QStringLiteral("该功能尚未开放"));
+    return;
+  }
   WaitCursor wait(window());
-  if (auto* own = dynamic_cast<TMenuAction*>(command))
+  if (own)
     own->Run();
   else
     command->trigger();

@@ -11,13 +11,16 @@ class QMenuBar;
 
 // A main menu command. The menu item runs it, and so does a desktop icon with its caption; the
 // work tests the command's right first and raises like any command (the menu item wraps it).
+// `right` is that right's number (0: none), known also while the command is disabled.
 class TMenuAction : public QAction {
 public:
-  TMenuAction(const QString& caption, std::function<void()> work, QObject* parent);
+  TMenuAction(const QString& caption, std::function<void()> work, QObject* parent, int right = 0);
   void Run() const;
+  int Right() const { return right_; }
 
 private:
   std::function<void()> work_;
+  int right_;
 };
 
 // The first command of `menu` whose caption equals `caption`, ignoring letter case and the
@@ -48,7 +51,9 @@ public:
   QString LayoutText() const;
 
   void SetUp();            // save, the set-up dialog, reload when confirmed
-  void OpenSelected();     // double-click and "打开": the command of the selected icon, or the set-up
+  // Double-click and "打开": the command of the selected icon, or the set-up. A command that
+  // cannot run says why: the missing right, else that it is not open yet.
+  void OpenSelected();
   void AlignTops();
   void AlignLefts();
   void RemoveSelected();

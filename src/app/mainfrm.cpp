@@ -165,7 +165,7 @@ void TmainFrm::buildMenu() {
           if (row.Right) CheckRight(row.Right, true);
           row.Work(*this);
         },
-        current);
+        current, entry.Right);
     action->setIcon(picture(entry.Picture));
     action->setEnabled(entry.Work != nullptr);
     current->addAction(action);

@@ -66,6 +66,21 @@ TEST_P(LoginFrmTest, ListsTheOperatorsButSaAndPreselectsTheLastName) {
   }
 }
 
+// Answered with its buttons or closed (a cancel): no minimise or maximise, no resizing, and a
+// window manager that minimises it anyway gets it straight back.
+TEST_P(LoginFrmTest, TheTitleBarHoldsTheCloseButtonOnly) {
+  TLoginFrm dlg;
+  dlg.show();
+  EXPECT_TRUE(dlg.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+  dlg.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_FALSE(dlg.isMinimized());
+  dlg.close();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
 TEST_P(LoginFrmTest, AWrongLoginStaysOpenSilentlyAndARightOneLogsIn) {
   ModalScript script;
   script.Then([&](QDialog* dlg) {

@@ -10,6 +10,7 @@
 
 #include "admin/adminuifixture.h"
 #include "admin/operator.h"
+#include "admin/rights.h"
 #include "app/deskview.h"
 #include "app/pickmenufrm.h"
 #include "data/errors.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-// A small main menu: a repeated caption, a submenu, a disabled entry and a failing one.
+// A small main menu: a repeated caption, a submenu, disabled entries (one guarded by right 12)
+// and a failing one.
 struct TestMenu {
   QMenuBar bar;
   QStringList ran;
@@ -31,6 +33,10 @@ struct TestMenu {
     QMenu* more = file->addMenu(QStringLiteral("更多"));
     add(more, QStringLiteral("原料入库"));
     add(more, QStringLiteral("领料出库"))->setEnabled(false);
+    auto* guarded = new TMenuAction(QStringLiteral("初始化数据..."), [this] { ran << QStringLiteral("初始化数据..."); },
+                                    more, 12);
+    guarded->setEnabled(false);
+    more->addAction(guarded);
     file->addAction(new TMenuAction(
         QStringLiteral("出错"),
         [this] {
@@ -214,27 +220,39 @@ TEST_P(DeskViewTest, RearrangingSavesThenLetsTheViewPlaceEveryIcon) {
   EXPECT_EQ(pos(1), second);
 }
 
-TEST_P(DeskViewTest, OpeningRunsTheCommandOfTheFirstSelectedIcon) {
+TEST_P(DeskViewTest, OpeningRunsTheCommandOfTheFirstSelectedIconOrSaysWhyNot) {
+  const QString notOpen = QStringLiteral("该功能尚未开放");
+  const QString noRight = QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(12).");
   const struct {
     const char* icon;
+    bool withoutRight12;  // logged in as an operator who lacks right 12
     QStringList ran;
     QString message;
   } cases[] = {
-      {"投产", {QStringLiteral("投产")}, {}},          // the first of two commands of that caption
-      {"原料入库", {QStringLiteral("原料入库")}, {}},  // found in a submenu
-      {"COPY", {QStringLiteral("&Copy")}, {}},         // letter case and "&" do not count
-      {"领料出库", {}, {}},                            // disabled: nothing happens
-      {"旧功能", {}, QStringLiteral("没有找到该功能, 请删除该快捷方式.")},
+      {"投产", false, {QStringLiteral("投产")}, {}},          // the first of two commands of that caption
+      {"原料入库", false, {QStringLiteral("原料入库")}, {}},  // found in a submenu
+      {"COPY", false, {QStringLiteral("&Copy")}, {}},         // letter case and "&" do not count
+      {"领料出库", false, {}, notOpen},                       // disabled: not there yet
+      {"领料出库", true, {}, notOpen},
+      {"初始化数据...", false, {}, notOpen},                  // disabled, the right held
+      {"初始化数据...", true, {}, noRight},                   // disabled, the right missing
+      {"旧功能", false, {}, QStringLiteral("没有找到该功能, 请删除该快捷方式.")},
   };
   for (const auto& c : cases) {
+    const std::string label = QStringLiteral("%1 %2").arg(QString::fromUtf8(c.icon)).arg(c.withoutRight12).toStdString();
+    CurrentOperator->Load(QStringLiteral("sa"));
     load(QStringLiteral("%1=0,0\r\n原料入库=0,0\r\n").arg(QString::fromUtf8(c.icon)));
+    if (c.withoutRight12) {
+      CurrentOperator->SetLoginId(QStringLiteral("计划员"));
+      CurrentOperator->SetRights(RightsText({11, 13}));
+    }
     menu->ran.clear();
     prompter.shown.clear();
     select({0, 1}, 1);
-    EXPECT_TRUE(RunCommand([&] { desk->OpenSelected(); }));
-    EXPECT_EQ(menu->ran, c.ran) << c.icon;
-    EXPECT_EQ(prompter.LastText(), c.message) << c.icon;
-    EXPECT_EQ(desk->count(), 2) << c.icon;  // an unknown icon stays until removed
+    RunCommand([&] { desk->OpenSelected(); });  // a refused right ends the command silently
+    EXPECT_EQ(menu->ran, c.ran) << label;
+    EXPECT_EQ(prompter.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << label;
+    EXPECT_EQ(desk->count(), 2) << label;  // an unknown icon stays until removed
   }
 }
 
@@ -310,8 +328,8 @@ TEST_P(PickMenuTest, ShowsTheTopLevelMenusAndTheCommandsOfTheChosenOne) {
   EXPECT_EQ(items(menus), (QStringList{QStringLiteral("文件(F)"), QStringLiteral("帮助(H)")}));
   EXPECT_EQ(menus->currentRow(), 0);
   // Depth-first through the submenu; neither the separator nor the submenu's own entry.
-  EXPECT_EQ(items(commands), (QStringList{QStringLiteral("投产"), QStringLiteral("原料入库"),
-                                          QStringLiteral("领料出库"), QStringLiteral("出错")}));
+  EXPECT_EQ(items(commands), (QStringList{QStringLiteral("投产"), QStringLiteral("原料入库"), QStringLiteral("领料出库"),
+                                          QStringLiteral("初始化数据..."), QStringLiteral("出错")}));
   EXPECT_EQ(ticked(commands), QStringList{QStringLiteral("原料入库")});
   menus->setCurrentRow(1);
   EXPECT_EQ(items(commands), (QStringList{QStringLiteral("投产"), QStringLiteral("&Copy")}));

@@ -22,6 +22,7 @@
 #include "data/errors.h"
 #include "support/lunar.h"
 #include "support/productinfo.h"
+#include "ui/base/command.h"
 
 namespace {
 
@@ -102,6 +103,39 @@ TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
     if (!a->isSeparator())
       EXPECT_EQ(a->isEnabled(), !QStringList({"投产", "需求", "进度"}).contains(a->text())) << a->text().toStdString();
   EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("投产")));
+}
+
+// The desktop icon of a command that cannot run yet tells the operator so, or names the right
+// the command is guarded by when the operator lacks it.
+TEST_P(MainFrmTest, DesktopIconsOfUnavailableCommandsSayWhy) {
+  const QString notOpen = QStringLiteral("该功能尚未开放");
+  const struct {
+    const char* icon;
+    QList<int> rights;  // empty: the built-in operator, who holds every right
+    QString message;
+  } cases[] = {
+      {"投产", {}, notOpen},
+      {"备份设置与恢复", {}, notOpen},
+      {"备份设置与恢复", {10005}, notOpen},
+      {"备份设置与恢复", {12}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10005).")},
+      {"初始化数据...", {10005}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(12).")},
+  };
+  TDeskView* desk = frm->DeskView();
+  for (const auto& c : cases) {
+    const std::string label = QString::fromUtf8(c.icon).toStdString() + " " + RightsText(c.rights).toStdString();
+    CurrentOperator->Load(QStringLiteral("sa"));
+    CurrentOperator->SaveMenus(QString::fromUtf8(c.icon) + QStringLiteral("=0,0\r\n"));
+    desk->LoadDesktop(true);
+    if (!c.rights.isEmpty()) {
+      CurrentOperator->SetLoginId(QStringLiteral("计划员"));
+      CurrentOperator->SetRights(RightsText(c.rights));
+    }
+    ASSERT_EQ(desk->count(), 1) << label;
+    desk->item(0)->setSelected(true);
+    prompter.shown.clear();
+    RunCommand([&] { desk->OpenSelected(); });
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message}) << label;
+  }
 }
 
 TEST_P(MainFrmTest, DataMenuOpensANewListWindowEachTime) {

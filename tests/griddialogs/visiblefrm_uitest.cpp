@@ -57,7 +57,9 @@ TEST_F(VisibleFrmTest, MarksShowTheColumnsAndOkAppliesThem) {
     ModalScript script;
     script.Then([&](QDialog* dlg) {
       EXPECT_EQ(dlg->objectName(), QLatin1String(c.objectName));
-      EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
+      // What the title bar shows; an empty title would show the program's name instead.
+      EXPECT_FALSE(dlg->windowTitle().isEmpty());
+      EXPECT_EQ(dlg->windowTitle().trimmed(), QString::fromUtf8(c.caption));
       EXPECT_EQ(rows(dlg), (QStringList{"货号|√", "品名|", "规格|√", "单价|", "备注|√"}));
       EXPECT_FALSE(child<QWidget>(dlg, "upBtn1")->isVisibleTo(dlg));
       clickRow(dlg, 0);  // hide 货号

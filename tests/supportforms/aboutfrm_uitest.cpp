@@ -3,6 +3,7 @@
 // support mail.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -142,6 +143,13 @@ TEST_F(HelpActionsTest, AboutShowsTheProductTheMakerAndTheDatabase) {
   auto* ok = about.findChild<QPushButton*>(QStringLiteral("btnOk1"));
   EXPECT_EQ(ok->text(), QStringLiteral("确定"));
   about.show();
+  // A title bar with the close button only, no resizing, no staying minimised.
+  EXPECT_TRUE(about.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+  about.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_FALSE(about.isMinimized());
   KeepShot(&about, QStringLiteral("about"));
   ok->click();
   EXPECT_FALSE(about.isVisible());

@@ -9,6 +9,7 @@
 #include "admin/operator.h"
 #include "data/inifile.h"
 #include "data/programdir.h"
+#include "ui/base/formsupport.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/windowplacement.h"
 #include "ui_loginfrm.h"
@@ -35,9 +36,8 @@ void rememberLoginId(const QString& loginId) {
 TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent), ui(std::make_unique<Ui::TLoginFrm>()) {
   setObjectName(QStringLiteral("LoginFrm"));
   setWindowTitle(QStringLiteral("登陆"));
-  // No border icons: the window is answered with its buttons.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ui->setupUi(ContentArea());
+  UseCloseButtonOnly(this);  // closing cancels the login
   ui->Image1->setPixmap(QPixmap(QStringLiteral(":/images/mochuan.png"))
                             .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   ui->edtPassword1->installEventFilter(this);

@@ -95,9 +95,9 @@ TMaterialGrid::TMaterialGrid(QWidget* parent) : TItemGrid(new TMaterialSet, Layo
 
 TMaterialSet* TMaterialGrid::MaterialSet() const { return static_cast<TMaterialSet*>(ItemSet()); }
 
-void TMaterialGrid::AddCmd() { TMaterialEditorFrm::Add(ClassId(), MaterialSet()); }
+void TMaterialGrid::AddCmd() { TMaterialEditorFrm::Add(ClassId(), MaterialSet(), this); }
 
-void TMaterialGrid::editCurrent() { TMaterialEditorFrm::Edit(MaterialSet()); }
+void TMaterialGrid::editCurrent() { TMaterialEditorFrm::Edit(MaterialSet(), this); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -112,7 +112,7 @@ void TProductGrid::AddCmd() {
     ShowInfo(QStringLiteral("请选择分类后再添加."));
     return;
   }
-  TProductEditorFrm::Add(ClassId(), ProductSet());
+  TProductEditorFrm::Add(ClassId(), ProductSet(), this);
 }
 
-void TProductGrid::editCurrent() { TProductEditorFrm::Edit(ProductSet()); }
+void TProductGrid::editCurrent() { TProductEditorFrm::Edit(ProductSet(), this); }

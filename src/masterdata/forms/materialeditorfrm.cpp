@@ -23,18 +23,18 @@ QString TMaterialEditorFrm::caption(const QString& fieldName) const { return Mat
 
 bool TMaterialEditorFrm::editCaptions() { return EditMaterialCaptions(this); }
 
-void TMaterialEditorFrm::Add(const QString& classId, TMaterialSet* set) {
+void TMaterialEditorFrm::Add(const QString& classId, TMaterialSet* set, QWidget* from) {
   CheckRight(2, true);
-  TMaterialEditorFrm dlg(set, Mode::Add, classId, MainWindow());
+  TMaterialEditorFrm dlg(set, Mode::Add, classId, OwnerWindow(from));
   dlg.clearBoxes();
   dlg.useNumberEntry();
   RunModal(&dlg);
 }
 
-void TMaterialEditorFrm::Edit(TMaterialSet* set) {
+void TMaterialEditorFrm::Edit(TMaterialSet* set, QWidget* from) {
   if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
   CheckRight(3, true);
-  TMaterialEditorFrm dlg(set, Mode::Edit, QString(), MainWindow());
+  TMaterialEditorFrm dlg(set, Mode::Edit, QString(), OwnerWindow(from));
   dlg.fillFromRecord();
   RunModal(&dlg);
 }

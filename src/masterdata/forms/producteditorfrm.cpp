@@ -18,18 +18,18 @@ QString TProductEditorFrm::caption(const QString& fieldName) const { return Prod
 
 bool TProductEditorFrm::editCaptions() { return EditProductCaptions(this); }
 
-void TProductEditorFrm::Add(const QString& classId, TProductSet* set) {
+void TProductEditorFrm::Add(const QString& classId, TProductSet* set, QWidget* from) {
   CheckRight(5, true);
-  TProductEditorFrm dlg(set, Mode::Add, classId, MainWindow());
+  TProductEditorFrm dlg(set, Mode::Add, classId, OwnerWindow(from));
   dlg.clearBoxes();
   dlg.useNumberEntry();
   RunModal(&dlg);
 }
 
-void TProductEditorFrm::Edit(TProductSet* set) {
+void TProductEditorFrm::Edit(TProductSet* set, QWidget* from) {
   if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
   CheckRight(6, true);
-  TProductEditorFrm dlg(set, Mode::Edit, QString(), MainWindow());
+  TProductEditorFrm dlg(set, Mode::Edit, QString(), OwnerWindow(from));
   dlg.fillFromRecord();
   RunModal(&dlg);
 }

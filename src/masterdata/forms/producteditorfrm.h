@@ -8,8 +8,9 @@ class TProductSet;
 class TProductEditorFrm : public TItemEditorFrm {
   Q_OBJECT
 public:
-  static void Add(const QString& classId, TProductSet* set);  // right 5
-  static void Edit(TProductSet* set);                           // right 6
+  // Rights 5 and 6; the editor belongs to the window of `from` (the list it was opened from).
+  static void Add(const QString& classId, TProductSet* set, QWidget* from = nullptr);
+  static void Edit(TProductSet* set, QWidget* from = nullptr);
 
   TProductEditorFrm(TProductSet* set, Mode mode, const QString& classId, QWidget* parent = nullptr);
 

@@ -38,8 +38,7 @@ TaboutFrm::TaboutFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
   InitUiResources();
   ui->setupUi(this);
   setObjectName(QStringLiteral("aboutFrm"));
-  // A dialog frame with the caption only: "确定" is the way out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  UseCloseButtonOnly(this);
   ui->Image1->setPixmap(QPixmap(QStringLiteral(":/images/mochuan.png")));
 
   const TProductInfo& product = ProductInfo();

@@ -4,14 +4,39 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "ui/base/command.h"
+
+namespace {
+
+// Brings a window straight back when it is minimised although it asks for no minimise button:
+// some window managers offer one anyway, and a hidden modal dialog leaves nothing on the screen
+// to answer.
+class TUndoMinimise : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isMinimized())
+        QTimer::singleShot(0, window, [window] {
+          window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+          window->activateWindow();
+        });
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 Qt::Edges BorderlessGrip(int x, int y, int w, int h) {
   if (x < 10 && y < 10) return Qt::TopEdge | Qt::LeftEdge;
@@ -61,4 +86,13 @@ QPushButton* NewDialogButton(QDialog* dialog, const QString& caption, const QStr
   auto* button = new QPushButton(caption, dialog);
   button->setObjectName(objectName);
   return button;
+}
+
+void UseCloseButtonOnly(QDialog* dialog) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint);
+  // Some window managers draw minimise and maximise buttons whatever the window asks for: on a
+  // window of fixed size maximising does nothing, and a minimised one comes back at once.
+  if (QLayout* layout = dialog->layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+  dialog->installEventFilter(new TUndoMinimise(dialog));
 }

@@ -27,3 +27,8 @@ bool StartBorderlessResize(QWidget* window, QMouseEvent* event);
 QWidget* BuildDialogFrame(QDialog* dialog, const QList<QPushButton*>& buttons);
 // A button of that row, with its caption and object name.
 QPushButton* NewDialogButton(QDialog* dialog, const QString& caption, const QString& objectName);
+
+// A dialog answered with its own buttons (the login, the about window): a title bar with the
+// close button only, the size its content needs, which the user cannot change, and no way to
+// be minimised. Call it once the dialog's layout is built.
+void UseCloseButtonOnly(QDialog* dialog);

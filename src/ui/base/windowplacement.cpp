@@ -12,6 +12,8 @@ QPointer<QWidget> mainWindow;
 QWidget* MainWindow() { return mainWindow.data(); }
 void SetMainWindow(QWidget* w) { mainWindow = w; }
 
+QWidget* OwnerWindow(QWidget* from) { return from ? from->window() : MainWindow(); }
+
 void CenterOn(QWidget* window, QWidget* reference) {
   QRect area;
   if (reference && reference->isVisible()) {

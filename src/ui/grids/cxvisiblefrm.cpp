@@ -2,5 +2,7 @@
 
 TcxVisibleFrm::TcxVisibleFrm(QWidget* parent) : TxVisibleFrm(parent) {
   setObjectName(QStringLiteral("cxVisibleFrm"));
-  setWindowTitle(QString());
+  // An empty caption is not shown empty: the window system puts the program's name in its place.
+  // A blank one leaves the title bar empty.
+  setWindowTitle(QStringLiteral(" "));
 }

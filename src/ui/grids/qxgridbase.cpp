@@ -1,9 +1,12 @@
 #include "ui/grids/qxgridbase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include "data/recordset.h"
 #include "ui/base/command.h"
 #include "ui/base/help.h"
+#include "support/xlsxexport.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
@@ -30,6 +34,28 @@ namespace {
 constexpr int kRightPickColumns = 10008;
 constexpr int kRightSaveLayout = 10006;
 constexpr int kRightExport = 10004;
+
+// Nothing on this desktop opens workbooks, so the written file is all the operator gets: it is
+// kept, offered for saving where the operator wants it, and where it ends up is said.
+void keepUnopenedWorkbook(const QString& written, const QString& title) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
+  const QString chosen = CurrentPrompter().SaveFileName(QStringLiteral("Excel 没有正确安装, 请选择保存导出文件的位置"),
+                                                        folder.filePath(XlsxSheetName(title) + QStringLiteral(".xlsx")),
+                                                        QStringLiteral("Excel 文档 (*.xlsx)"), QStringLiteral("xlsx"));
+  const QString head = QStringLiteral("Excel 没有正确安装!\r\n");
+  if (chosen.isEmpty() || QFileInfo(chosen) == QFileInfo(written)) {
+    ShowInfo(head + QStringLiteral("导出的文件保存在 %1").arg(QDir::toNativeSeparators(written)));
+    return;
+  }
+  // The save dialog has asked before an existing file is replaced.
+  if ((QFile::exists(chosen) && !QFile::remove(chosen)) || !QFile::rename(written, chosen)) {
+    ShowInfo(head + QStringLiteral("不能保存为 %1, 导出的文件保存在 %2")
+                        .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(written)));
+    return;
+  }
+  ShowInfo(head + QStringLiteral("导出的文件已保存为 %1").arg(QDir::toNativeSeparators(chosen)));
+}
 
 // Sums keep six decimals: enough for quantities and money, and 0.1 + 0.2 shows as 0.3.
 QString sumText(double sum, bool integral) {
@@ -373,11 +399,7 @@ void TqxGridBase::ExportToExcel() {
     if (c.Visible) widths << c.Width;
   const QString title = window() ? window()->windowTitle() : QString();
   const QString path = WriteExcelTempFile(title, VisibleCaptions(), widths, DataSet(), VisibleColumnFields());
-  if (!OpenUrl(QUrl::fromLocalFile(path))) {
-    QFile::remove(path);  // nobody can reach it
-    CurrentPrompter().Message(Prompter::Icon::Critical, QStringLiteral("错误"), QStringLiteral("Excel 没有正确安装!"),
-                              Prompter::Ok);
-  }
+  if (!OpenUrl(QUrl::fromLocalFile(path))) keepUnopenedWorkbook(path, title);
 }
 
 void TqxGridBase::ExportToHtml() {
