@@ -4,21 +4,40 @@
 The Chinese calendar is astronomical: a month starts on the day (Beijing time, UTC+8) of a new
 moon, the month holding the winter solstice is the eleventh, and in a year of thirteen months
 the first month without a principal solar term is the leap month. The 24 solar terms fall where
-the sun's apparent longitude is a multiple of 15 degrees. This script finds those instants with
-PyEphem (Debian package python3-ephem) and writes the three tables in the unit's encodings.
+the sun's apparent longitude is a multiple of 15 degrees.
+
+New moons come from PyEphem (Debian package python3-ephem). The sun's apparent longitude does
+not: PyEphem's is only good to about half an arcsecond, which is a quarter of a minute of time.
+It applies the annual aberration as one constant, as if the earth's orbit were a circle, so its
+sun runs up to 0.34" ahead around perihelion and behind around aphelion, and its precession
+drifts from the IAU 2006 model by 0.3" a century. That put the winter solstice of 1951,
+which falls a second after midnight in Beijing, on the 22nd instead of the 23rd. The longitude
+is therefore computed with ERFA (Debian package python3-erfa): the earth's barycentric and
+heliocentric motion from its DE405-fitted series, aberration from the true orbital velocity,
+IAU 2006 precession and IAU 2000A nutation; together good to a few hundredths of an arcsecond,
+under a second of time. Both use PyEphem's difference between dynamical and universal time, so
+the terms and the new moons stand on one time scale.
 
 Usage: /usr/bin/python3 scripts/lunar-tables.py > src/support/lunartables.cpp
 It also lists on stderr the events that fall within five minutes of midnight, the only places
-where a slightly different ephemeris could move a date by one day.
+where a slightly different ephemeris could move a date by one day; scripts/lunar-check.py
+recomputes the solar terms with another ephemeris and compares every day of the table.
 """
 import datetime
 import math
 import sys
+import warnings
 
 import ephem
+import erfa
+import numpy
 
 TZ = 8 / 24.0  # Beijing time
 FIRST, LAST = 1901, 2050
+
+# The earth's series is fitted for 1900-2100; the tables need two years before 1901 to label the
+# first months, and there it is still far finer than a day needs.
+warnings.filterwarnings('ignore', category=erfa.ErfaWarning)
 
 
 def beijing(d):
@@ -29,10 +48,22 @@ def beijing(d):
     return dt.date()
 
 
+MJD0 = 2400000.5
+EPHEM_MJD = 2415020.0 - MJD0  # PyEphem counts days from 1899-12-31 12:00
+AU_PER_DAY_C = 173.1446326846693  # the speed of light in au/day
+
+
 def sun_longitude(d):
-    s = ephem.Sun(d)
-    e = ephem.Ecliptic(ephem.Equatorial(s.g_ra, s.g_dec, epoch=d), epoch=d)
-    return math.degrees(e.lon) % 360
+    """Apparent geocentric ecliptic longitude of the sun, degrees, at universal time d."""
+    tt = float(d) + EPHEM_MJD + ephem.delta_t(d) / 86400.0
+    heliocentric, barycentric = erfa.epv00(MJD0, tt)
+    sun = -heliocentric[0]
+    distance = numpy.linalg.norm(sun)
+    velocity = barycentric[1] / AU_PER_DAY_C
+    seen = erfa.ab(sun / distance, velocity, distance, numpy.sqrt(1 - velocity @ velocity))
+    x, y, z = erfa.pnm06a(MJD0, tt) @ seen  # true equator and equinox of date
+    obliquity = erfa.obl06(MJD0, tt) + erfa.nut06a(MJD0, tt)[1]
+    return math.degrees(math.atan2(y * math.cos(obliquity) + z * math.sin(obliquity), x)) % 360
 
 
 def term_instant(lon, guess):

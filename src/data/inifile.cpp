@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "data/errors.h"
 
@@ -14,13 +17,80 @@ QTextCodec* gbk() {
   return codec;
 }
 
-QByteArray withoutBom(const QByteArray& line) {
-  // Editors on this platform may put a UTF-8 byte-order mark in front of the first section.
-  static const QByteArray bom("\xEF\xBB\xBF");
-  return line.startsWith(bom) ? line.mid(bom.size()) : line;
+std::atomic<qint64> parsedLines{0};
+
+const QByteArrayView kBom("\xEF\xBB\xBF");
+
+// The blanks QString::trimmed() removes, as far as they are ASCII.
+bool asciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+QByteArrayView trimmedAscii(QByteArrayView bytes) {
+  qsizetype b = 0;
+  qsizetype e = bytes.size();
+  while (b < e && asciiBlank(bytes[b])) ++b;
+  while (e > b && asciiBlank(bytes[e - 1])) --e;
+  return bytes.sliced(b, e - b);
+}
+
+bool isAscii(QByteArrayView bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+// FNV-1a over UTF-16 code units: a name of ASCII bytes and the same name in a QString hash alike.
+uint hashOf(QStringView folded) {
+  uint h = 2166136261u;
+  for (const QChar c : folded) h = (h ^ c.unicode()) * 16777619u;
+  return h;
+}
+
+uint hashOfAscii(QByteArrayView bytes) {
+  uint h = 2166136261u;
+  for (const char c : bytes) h = (h ^ uchar(lowerAscii(c))) * 16777619u;
+  return h;
+}
+
+// Whether the bytes stop after the first byte of a two-byte character. An invalid second byte
+// (below 0x40, 0x7F or 0xFF) is never a first byte, so counting pairs from the start tells.
+bool endsInsideCharacter(QByteArrayView bytes) {
+  bool first = false;
+  for (const char c : bytes) first = !first && static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE;
+  return first;
+}
+
+// Decoding a short piece through one kept decoder is several times cheaper than through the
+// codec, which sets up a converter per call; that matters once per line of a large file. A piece
+// that stops inside a character would leave that byte in the decoder for the next piece, so it
+// goes to the codec.
+QString decodePiece(QByteArrayView bytes) {
+  if (!gbk()) return QString::fromLocal8Bit(bytes);
+  if (endsInsideCharacter(bytes)) return TIniFile::Decode(bytes.toByteArray());
+  thread_local std::unique_ptr<QTextDecoder> decoder;
+  if (!decoder) decoder.reset(gbk()->makeDecoder());
+  return decoder->toUnicode(bytes.data(), int(bytes.size()));
+}
+
+bool opensCommentOrSection(const QString& trimmed) {
+  const QChar c = trimmed.at(0);
+  return c == u';' || c == u'#' || c == u'[';
 }
 
 }  // namespace
+
+struct TIniFile::Name {
+  explicit Name(const QString& text) : folded(foldName(text)), hash(hashOf(folded)) {
+    ascii = true;
+    for (const QChar c : folded) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) latin1 = folded.toLatin1();
+  }
+  QString folded;
+  uint hash;
+  bool ascii;
+  QByteArray latin1;
+};
 
 QByteArray TIniFile::Encode(const QString& text) {
   return gbk() ? gbk()->fromUnicode(text) : text.toLocal8Bit();
@@ -37,81 +107,165 @@ TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {
     unreadable_ = true;
     return;
   }
-  const QByteArray data = file.readAll();
-  if (data.isEmpty()) return;
-  const int firstLf = data.indexOf('\n');
-  if (firstLf > 0 && data.at(firstLf - 1) == '\r') eol_ = "\r\n";
-  lines_ = data.split('\n');
-  if (lines_.last().isEmpty()) lines_.removeLast();  // the final line break ends, not starts, a line
-  for (QByteArray& line : lines_)
-    if (line.endsWith('\r')) line.chop(1);
+  text_ = file.readAll();
+  if (text_.isEmpty()) return;
+  const qsizetype firstLf = text_.indexOf('\n');
+  if (firstLf > 0 && text_.at(firstLf - 1) == '\r') eol_ = "\r\n";
+  const QByteArrayView all(text_);
+  for (qsizetype from = 0; from < all.size();) {
+    qsizetype lf = all.indexOf('\n', from);
+    if (lf < 0) lf = all.size();  // no final line break
+    qsizetype end = lf;
+    if (end > from && all[end - 1] == '\r') --end;
+    lines_.push_back(parse(all.sliced(from, end - from), from, false));
+    from = lf + 1;
+  }
 }
 
 bool TIniFile::Exists() const { return QFileInfo::exists(fileName_); }
 
+qint64 TIniFile::ParsedLineCount() { return parsedLines.load(std::memory_order_relaxed); }
+
+QString TIniFile::foldName(QString name) {
+  const auto upper = [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; };
+  if (std::none_of(name.cbegin(), name.cend(), upper)) return name;  // no copy of a shared text
+  for (QChar& c : name)
+    if (upper(c)) c = QChar(c.unicode() + 32);
+  return name;
+}
+
+QByteArrayView TIniFile::bytesOf(const Line& line) const {
+  return QByteArrayView(line.written ? written_ : text_).sliced(line.start, line.size);
+}
+
+bool TIniFile::named(const Line& line, const Name& name) const {
+  if (line.hash != name.hash) return false;
+  if (line.foldedName >= 0) return names_[line.foldedName] == name.folded;
+  if (!name.ascii || line.nameSize != name.latin1.size()) return false;
+  const QByteArrayView bytes = bytesOf(line).sliced(line.nameStart, line.nameSize);
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    if (lowerAscii(bytes[i]) != name.latin1.at(i)) return false;
+  return true;
+}
+
 // '=' (0x3D) cannot be a GBK trail byte, so the key ends at the first '=' byte; the brackets of
-// a section header can, so headers are recognised on the decoded text.
-TIniFile::Parsed TIniFile::parse(const QByteArray& raw) {
-  Parsed p;
-  const QByteArray line = withoutBom(raw);
-  const QString text = Decode(line).trimmed();
-  if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'))) return p;
+// a section header can, so headers are recognised on the decoded text. A line is decoded whole
+// only when its start does not already tell what it is: ASCII decodes to itself, and a key needs
+// no more than its name decoded.
+TIniFile::Line TIniFile::parse(QByteArrayView bytes, qsizetype start, bool written) {
+  parsedLines.fetch_add(1, std::memory_order_relaxed);
+  Line p;
+  p.start = start;
+  p.size = int(bytes.size());
+  p.written = written;
+  const int bom = bytes.startsWith(kBom) ? int(kBom.size()) : 0;
+  const QByteArrayView line = bytes.sliced(bom);
+  const auto asciiName = [&](QByteArrayView name) {
+    p.nameStart = int(name.data() - bytes.data());
+    p.nameSize = int(name.size());
+    p.hash = hashOfAscii(name);
+  };
+  const auto foldedName = [&](QString name) {
+    p.foldedName = int(names_.size());
+    names_.push_back(foldName(std::move(name)));
+    p.hash = hashOf(names_.back());
+  };
+
+  const QByteArrayView trimmed = trimmedAscii(line);
+  if (trimmed.isEmpty()) {
+    p.kind = LineKind::Blank;
+    return p;
+  }
+  const char first = trimmed[0];
+  const qsizetype eq = line.indexOf('=');
+  if (static_cast<unsigned char>(first) < 0x80) {
+    if (first == ';' || first == '#') return p;
+    if (first == '[') {
+      qsizetype close = 1;
+      while (close < trimmed.size() && trimmed[close] != ']' && static_cast<unsigned char>(trimmed[close]) < 0x80)
+        ++close;
+      if (close == trimmed.size()) {
+        // A broken header still ends the previous section, so its keys are not misattributed.
+        p.kind = LineKind::BadSection;
+        return p;
+      }
+      if (trimmed[close] == ']') {
+        p.kind = LineKind::Section;
+        asciiName(trimmedAscii(trimmed.sliced(1, close - 1)));
+        return p;
+      }
+      // a byte of a GBK character before any ']': decode the line below
+    } else {
+      if (eq < 0) return p;
+      const QByteArrayView name = line.first(eq);
+      if (isAscii(name)) {
+        const QByteArrayView key = trimmedAscii(name);
+        if (key.isEmpty()) return p;
+        p.kind = LineKind::Key;
+        p.valueStart = int(eq + 1 + bom);
+        asciiName(key);
+        return p;
+      }
+    }
+  } else if (eq >= 0) {
+    const QString key = decodePiece(line.first(eq)).trimmed();
+    if (!key.isEmpty() && !opensCommentOrSection(key)) {
+      p.kind = LineKind::Key;
+      p.valueStart = int(eq + 1 + bom);
+      foldedName(key);
+      return p;
+    }
+  }
+
+  const QString text = decodePiece(line).trimmed();
+  if (text.isEmpty()) {
+    p.kind = LineKind::Blank;
+    return p;
+  }
+  if (text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'))) return p;
   if (text.startsWith(QLatin1Char('['))) {
     const int close = text.indexOf(QLatin1Char(']'));
     if (close < 0) {
-      // A broken header still ends the previous section, so its keys are not misattributed.
       p.kind = LineKind::BadSection;
       return p;
     }
     p.kind = LineKind::Section;
-    p.name = text.mid(1, close - 1).trimmed();
+    foldedName(text.mid(1, close - 1).trimmed());
     return p;
   }
-  const int eq = line.indexOf('=');
   if (eq < 0) return p;
-  p.name = Decode(line.left(eq)).trimmed();
-  if (p.name.isEmpty()) return p;
+  const QString key = decodePiece(line.first(eq)).trimmed();
+  if (key.isEmpty()) return p;
   p.kind = LineKind::Key;
-  p.valueStart = eq + 1 + static_cast<int>(raw.size() - line.size());
+  p.valueStart = int(eq + 1 + bom);
+  foldedName(key);
   return p;
 }
 
-bool TIniFile::sameName(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (int i = 0; i < a.size(); ++i) {
-    const char16_t x = a.at(i).unicode();
-    const char16_t y = b.at(i).unicode();
-    if (x == y) continue;
-    const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    if (lower(x) != lower(y)) return false;
-  }
-  return true;
-}
-
-int TIniFile::findKey(const QString& section, const QString& key) const {
+int TIniFile::findKey(const Name& section, const Name& key, int from) const {
   bool inSection = false;
-  for (int i = 0; i < lines_.size(); ++i) {
-    const Parsed p = parse(lines_.at(i));
+  for (int i = 0; i < int(lines_.size()); ++i) {
+    const Line& p = lines_[i];
     if (p.kind == LineKind::Section || p.kind == LineKind::BadSection)
-      inSection = p.kind == LineKind::Section && sameName(p.name, section);
-    else if (inSection && p.kind == LineKind::Key && sameName(p.name, key))
+      inSection = p.kind == LineKind::Section && named(p, section);
+    else if (inSection && i >= from && p.kind == LineKind::Key && named(p, key))
       return i;
   }
   return -1;
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return sectionInsertPoint(section) >= 0; }
+bool TIniFile::SectionExists(const QString& section) const { return sectionInsertPoint(Name(section)) >= 0; }
 
-int TIniFile::sectionInsertPoint(const QString& section) const {
+int TIniFile::sectionInsertPoint(const Name& section) const {
   int insertAt = -1;
   bool inSection = false;
-  for (int i = 0; i < lines_.size(); ++i) {
-    const Parsed p = parse(lines_.at(i));
+  for (int i = 0; i < int(lines_.size()); ++i) {
+    const Line& p = lines_[i];
     if (p.kind == LineKind::Section || p.kind == LineKind::BadSection) {
       if (insertAt >= 0) return insertAt;  // the first matching section has ended
-      inSection = p.kind == LineKind::Section && sameName(p.name, section);
+      inSection = p.kind == LineKind::Section && named(p, section);
       if (inSection) insertAt = i + 1;
-    } else if (inSection && !Decode(withoutBom(lines_.at(i))).trimmed().isEmpty()) {
+    } else if (inSection && p.kind != LineKind::Blank) {
       insertAt = i + 1;  // after the last non-blank line, so blank separators stay below
     }
   }
@@ -119,19 +273,19 @@ int TIniFile::sectionInsertPoint(const QString& section) const {
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-  return findKey(section, key) >= 0;
+  return findKey(Name(section), Name(key)) >= 0;
 }
 
 QByteArray TIniFile::ReadRaw(const QString& section, const QString& key, const QByteArray& def) const {
-  const int i = findKey(section, key);
+  const int i = findKey(Name(section), Name(key));
   if (i < 0) return def;
-  return lines_.at(i).mid(parse(lines_.at(i)).valueStart);
+  return bytesOf(lines_[i]).sliced(lines_[i].valueStart).toByteArray();
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  const int i = findKey(section, key);
+  const int i = findKey(Name(section), Name(key));
   if (i < 0) return def;
-  return Decode(ReadRaw(section, key)).trimmed();
+  return Decode(bytesOf(lines_[i]).sliced(lines_[i].valueStart).toByteArray()).trimmed();
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
@@ -155,24 +309,31 @@ void TIniFile::checkText(const QByteArray& bytes) {
     throw EError(QStringLiteral("配置文件的名称和值不能包含换行符."));
 }
 
+TIniFile::Line TIniFile::newLine(const QByteArray& bytes) {
+  const qsizetype start = written_.size();
+  written_ += bytes;
+  return parse(QByteArrayView(written_).sliced(start), start, true);
+}
+
 void TIniFile::writeLine(const QString& section, const QString& key, const QByteArray& value) {
   const QByteArray keyBytes = Encode(key);
   checkText(Encode(section));
   checkText(keyBytes);
   checkText(value);
   const QByteArray line = keyBytes + '=' + value;
-  const int existing = findKey(section, key);
+  const Name sectionName(section);
+  const int existing = findKey(sectionName, Name(key));
   if (existing >= 0) {
-    lines_[existing] = line;
+    lines_[existing] = newLine(line);
     return;
   }
-  const int insertAt = sectionInsertPoint(section);
+  const int insertAt = sectionInsertPoint(sectionName);
   if (insertAt >= 0) {
-    lines_.insert(insertAt, line);
+    lines_.insert(lines_.begin() + insertAt, newLine(line));
     return;
   }
-  lines_.append('[' + Encode(section) + ']');
-  lines_.append(line);
+  lines_.push_back(newLine('[' + Encode(section) + ']'));
+  lines_.push_back(newLine(line));
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -192,20 +353,23 @@ void TIniFile::WriteRaw(const QString& section, const QString& key, const QByteA
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
-  for (int i = findKey(section, key); i >= 0; i = findKey(section, key)) lines_.removeAt(i);
+  const Name sectionName(section);
+  const Name keyName(key);
+  for (int i = findKey(sectionName, keyName); i >= 0; i = findKey(sectionName, keyName, i))
+    lines_.erase(lines_.begin() + i);
 }
 
 void TIniFile::EraseSection(const QString& section) {
+  const Name name(section);
   bool inSection = false;
-  for (int i = 0; i < lines_.size();) {
-    const Parsed p = parse(lines_.at(i));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& p = lines_[i];
     if (p.kind == LineKind::Section || p.kind == LineKind::BadSection)
-      inSection = p.kind == LineKind::Section && sameName(p.name, section);
-    if (inSection)
-      lines_.removeAt(i);
-    else
-      ++i;
+      inSection = p.kind == LineKind::Section && named(p, name);
+    if (!inSection) lines_[kept++] = p;
   }
+  lines_.resize(kept);
 }
 
 bool TIniFile::UpdateFile() {
@@ -214,8 +378,9 @@ bool TIniFile::UpdateFile() {
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  for (const QByteArray& line : lines_) {
-    file.write(line);
+  for (const Line& line : lines_) {
+    const QByteArrayView bytes = bytesOf(line);
+    file.write(bytes.data(), bytes.size());
     file.write(eol_);
   }
   return file.commit();

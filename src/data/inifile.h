@@ -5,10 +5,13 @@
 // compared ignoring ASCII case; the first of duplicate keys wins. A damaged or hand-edited file
 // never makes it fail: it reads what it can recognise.
 //
-// Changes are made in memory; UpdateFile() writes them (atomically, readable by the owner only).
+// The file is read and parsed once, when the object is made; look-ups and changes work on the
+// parsed lines in memory (a configuration file can grow to many megabytes, and start-up looks up
+// a dozen keys). UpdateFile() writes the changes (atomically, readable by the owner only).
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 class TIniFile {
 public:
@@ -48,23 +51,42 @@ public:
   static QByteArray Encode(const QString& text);
   static QString Decode(const QByteArray& bytes);
 
-private:
-  enum class LineKind { Other, Section, BadSection, Key };
-  struct Parsed {
-    LineKind kind = LineKind::Other;
-    QString name;       // section or key name, trimmed
-    int valueStart = 0; // byte offset of the value in a key line
-  };
+  // How many lines all ini files of the process have parsed so far: each line once as the file
+  // is read and once as it is written. Tests use it to see that look-ups parse nothing.
+  static qint64 ParsedLineCount();
 
-  static Parsed parse(const QByteArray& line);
-  static bool sameName(const QString& a, const QString& b);
+private:
+  enum class LineKind : quint8 { Blank, Other, Section, BadSection, Key };
+  // A line as parsed once. Its bytes stay where they were read (or were written to), so a file
+  // of many megabytes costs one copy and a small record per line.
+  struct Line {
+    qsizetype start = 0;  // of the bytes in text_, or in written_ when `written`
+    int size = 0;         // without the line break
+    int valueStart = 0;   // byte offset of the value in a key line
+    int nameStart = 0;    // the trimmed name's bytes, for names of ASCII alone
+    int nameSize = 0;
+    int foldedName = -1;  // index into names_ for other names
+    uint hash = 0;        // of the name with ASCII letters in lower case
+    LineKind kind = LineKind::Other;
+    bool written = false;
+  };
+  struct Name;  // a section or key name looked up
+
+  Line parse(QByteArrayView bytes, qsizetype start, bool written);
+  QByteArrayView bytesOf(const Line& line) const;
+  bool named(const Line& line, const Name& name) const;
+  static QString foldName(QString name);
   static void checkText(const QByteArray& bytes);
-  int findKey(const QString& section, const QString& key) const;
-  int sectionInsertPoint(const QString& section) const;  // -1 when the section is missing
+  int findKey(const Name& section, const Name& key, int from = 0) const;
+  int sectionInsertPoint(const Name& section) const;  // -1 when the section is missing
+  Line newLine(const QByteArray& bytes);
   void writeLine(const QString& section, const QString& key, const QByteArray& value);
 
   QString fileName_;
-  QList<QByteArray> lines_;
+  QByteArray text_;     // the file as read
+  QByteArray written_;  // the lines written since
+  std::vector<Line> lines_;
+  std::vector<QString> names_;  // folded names that are not ASCII alone
   QByteArray eol_ = "\n";
   bool unreadable_ = false;
 };

@@ -131,7 +131,8 @@ void writeTextRows(TDataSet& ds, const QList<int>& fields, const QStringList& ca
 
 void writeHtmlRows(TDataSet& ds, const QList<int>& fields, const QStringList& captions, TExportWriter& out,
                    const TExportProgress& progress) {
-  for (const char* line : {"<html>", "<head>", "<title></title>", "</head>", "<body>", "<table>", "<tr>"})
+  for (const char* line :
+       {"<html>", "<head>", kHtmlCharsetLine, "<title></title>", "</head>", "<body>", "<table>", "<tr>"})
     out.Line(QLatin1String(line));
   for (const QString& caption : captions) out.Line(HtmlExportCell(caption));
   out.Line(QStringLiteral("</tr>"));

@@ -47,6 +47,10 @@ private:
   int unencodable_ = 0;
 };
 
+// The line after "<head>" of every exported web page. The bytes are GBK; a browser that is not
+// told so takes them for UTF-8 and shows garbage.
+inline constexpr char kHtmlCharsetLine[] = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">";
+
 // One line of each format, without the line end (exposed for the tests and the grid's export).
 QString TextExportValue(const QString& value, QChar separator);  // quoted when needed
 QString HtmlExportCell(const QString& value);                    // "<td nowrap>" ... "&nbsp;</td>"

@@ -180,16 +180,23 @@ TEST_F(ConfigTest, IniReadsWhatItCanOfDamagedFiles) {
       {"comment lines", "[db]\n;k=no\n#k=no\nk=yes\n", "db", "k", "yes"},
       {"byte-order mark", "\xEF\xBB\xBF[db]\nk=v\n", "db", "k", "v"},
       {"lone CR lines", "[db]\rk=v\r", "db", nullptr, nullptr},
+      // GBK names: a trail byte may be ']' (乚 is 81 5D) or an ASCII letter (丄 81 41, 乤 81 61),
+      // and U+3000 is a blank to trim.
+      {"']' as a trail byte", gbk(QStringLiteral("[乚]\nk=v\n")), "乚", "k", "v"},
+      {"letters as trail bytes", gbk(QStringLiteral("[db]\n丄=1\n乤=2\n")), "db", "乤", "2"},
+      {"a name ending in half a character", gbk(QStringLiteral("[db]\n甲")) + "\x81=1\n" + gbk(QStringLiteral("乙=2\n")),
+       "db", "乙", "2"},
+      {"ideographic blanks", gbk(QStringLiteral("[\u3000区\u3000]\n\u3000键\u3000=v\n")), "区", "键", "v"},
   };
   for (const Case& c : cases) {
     writeBytes(cfg(), c.content);
     const TIniFile ini(cfg());
     if (!c.key) continue;  // only: it must not crash
-    const bool found = ini.ValueExists(QLatin1String(c.section), QLatin1String(c.key));
+    const QString section = QString::fromUtf8(c.section);
+    const QString key = QString::fromUtf8(c.key);
+    const bool found = ini.ValueExists(section, key);
     EXPECT_EQ(found, c.expected != nullptr) << c.what;
-    if (c.expected) {
-      EXPECT_EQ(ini.ReadString(QLatin1String(c.section), QLatin1String(c.key)), QLatin1String(c.expected)) << c.what;
-    }
+    if (c.expected) EXPECT_EQ(ini.ReadString(section, key), QString::fromUtf8(c.expected)) << c.what;
   }
 }
 
@@ -207,6 +214,43 @@ TEST_F(ConfigTest, IniNumbersAndFlagsFallBackToTheDefault) {
   EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("z"), true));
   EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("word"), true));
   EXPECT_EQ(ini.ReadString(s, QStringLiteral("absent"), QStringLiteral("def")), QStringLiteral("def"));
+}
+
+// Start-up looks up a dozen keys, and a configuration file may have grown to many megabytes: each
+// line is parsed once when the file is read and once when written, never again per look-up.
+TEST_F(ConfigTest, IniParsesEachLineOnceNotPerLookUp) {
+  QByteArray content = "[db]\n";
+  for (int i = 0; i < 500; ++i) content += "filler" + QByteArray::number(i) + "=" + gbk(QStringLiteral("值")) + "\n";
+  content += gbk(QStringLiteral("[登录]\nLastLoginId=张三\n"));
+  writeBytes(cfg(), content);
+
+  const qint64 before = TIniFile::ParsedLineCount();
+  TIniFile ini(cfg());
+  EXPECT_EQ(TIniFile::ParsedLineCount() - before, 503);
+  const QString db = QStringLiteral("DB");
+  const QString login = QStringLiteral("登录");
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(ini.ReadString(login, QStringLiteral("lastloginid")), QStringLiteral("张三"));
+    EXPECT_EQ(ini.ReadRaw(db, QStringLiteral("filler499")), gbk(QStringLiteral("值")));
+    EXPECT_FALSE(ini.ValueExists(db, QStringLiteral("absent")));
+    EXPECT_TRUE(ini.SectionExists(login));
+    EXPECT_EQ(ini.ReadInteger(db, QStringLiteral("filler0"), -1), -1);
+  }
+  EXPECT_EQ(TIniFile::ParsedLineCount() - before, 503);
+
+  // Changes keep the parsed lines in step: a key added in the middle shifts the rest.
+  ini.WriteString(db, QStringLiteral("mssqlServer"), QStringLiteral("srv"));       // one new line
+  ini.WriteString(login, QStringLiteral("LastLoginId"), QStringLiteral("李四"));   // one replaced
+  ini.DeleteKey(db, QStringLiteral("filler1"));
+  EXPECT_EQ(TIniFile::ParsedLineCount() - before, 505);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("db"), QStringLiteral("MSSQLSERVER")), QStringLiteral("srv"));
+  EXPECT_EQ(ini.ReadString(login, QStringLiteral("LastLoginId")), QStringLiteral("李四"));
+  EXPECT_FALSE(ini.ValueExists(db, QStringLiteral("filler1")));
+  ASSERT_TRUE(ini.UpdateFile());
+  const QByteArray written = readBytes(cfg());
+  EXPECT_TRUE(written.endsWith(gbk(QStringLiteral("filler499=值\nmssqlServer=srv\n[登录]\nLastLoginId=李四\n"))));
+  EXPECT_FALSE(written.contains("filler1="));
+  EXPECT_EQ(written.count('\n'), 503);
 }
 
 TEST_F(ConfigTest, IniRefusesLineBreaksInNamesAndValues) {

@@ -162,6 +162,37 @@ TEST_F(DataExporterFrmTest, StepsChecksOverwriteAndExport) {
   EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(existing.fileName())});
 }
 
+// A file chosen through "浏览..." that exists is asked about once, by OK, not by the dialog too.
+TEST_F(DataExporterFrmTest, ReplacingAFileChosenThroughBrowseIsAskedOnce) {
+  const QString file = dir.filePath(QStringLiteral("old.csv"));
+  QFile existing(file);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("old");
+  existing.close();
+  prompter.saveDialogsAskToReplace = true;
+
+  ModalScript script;
+  script.Then([&](QDialog* dlg) {
+    static_cast<TDataExporterFrm*>(dlg)->SetSelectedFields(QStringLiteral("编码"));
+    click(dlg, "NxtBtn1");
+    click(dlg, "rbFormat3");
+    prompter.files.enqueue(file);
+    click(dlg, "BrowseBtn1");
+    EXPECT_EQ(fileBox(dlg)->text(), file);
+    prompter.answers << Prompter::Yes << Prompter::Cancel;  // replace it; do not open it
+    click(dlg, "NxtBtn1");
+    return dlg->result();
+  });
+  RunDataExporter(&ds, {});
+  EXPECT_TRUE(script.Done());
+  QStringList questions;
+  for (const auto& s : prompter.shown)
+    if (s.buttons == (Prompter::Yes | Prompter::No)) questions << s.text;
+  ASSERT_EQ(questions.size(), 1) << questions.join(u'|').toStdString();
+  EXPECT_EQ(questions.first(), QStringLiteral("\r\n该文件已经存在,是否继续执行并覆盖文件?"));
+  EXPECT_EQ(read(file), Gbk(QStringLiteral("编码,\r\nA1,\r\nB2,\r\nC3,\r\n")));
+}
+
 TEST_F(DataExporterFrmTest, UnwritableFileKeepsTheWizardOpen) {
   ModalScript script;
   script.Then([&](QDialog* dlg) {

@@ -62,7 +62,9 @@ TEST_F(TextExportTest, HtmlEscapesValuesAndKeepsEveryCharacter) {
   TExportResult result;
   const QByteArray bytes = exported(TExportFormat::Html, {1, 4}, &result);
   const char* expected =
-      "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
+      "<html>\r\n<head>\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\r\n"  // else read as UTF-8
+      "<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
       "<td nowrap>名称&nbsp;</td>\r\n<td nowrap>备注&nbsp;</td>\r\n</tr>\r\n"
       "<tr>\r\n<td nowrap>螺钉,M6&nbsp;</td>\r\n<td nowrap>他说&quot;好&quot;&nbsp;</td>\r\n</tr>\r\n"
       "<tr>\r\n<td nowrap>&nbsp;</td>\r\n<td nowrap>第一行<br>第二行&nbsp;</td>\r\n</tr>\r\n"

@@ -24,7 +24,10 @@ QByteArray gbk(const char* hex) { return QByteArray::fromHex(hex); }
 
 QByteArray td(const QByteArray& content) { return "<td nowrap>" + content + "&nbsp;</td>\r\n"; }
 
-const QByteArray kHead = "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n";
+// The page says it is GBK: a browser left to guess takes it for UTF-8.
+const QByteArray kHead =
+    "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\r\n"
+    "<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n";
 const QByteArray kTail = "</table>\r\n</body>\r\n</html>\r\n";
 
 class GridExportTest : public ::testing::Test {
@@ -138,16 +141,48 @@ TEST_F(GridExportTest, ExcelHoldsTheVisibleColumnsAsText) {
   QFile::remove(file);
 }
 
-TEST_F(GridExportTest, ExcelWithoutAProgramToOpenIt) {
+// Without a program for workbooks the written file is all the operator gets: it is kept, saved
+// where the operator chooses, and the message says where it is.
+TEST_F(GridExportTest, ExcelWithoutAProgramToOpenItIsKeptWhereTheOperatorSays) {
   openerWorks = false;
-  TqxGridcx grid;
-  grid.SetDataSet(ds.get());
-  grid.ExportToExcel();
-  ASSERT_EQ(prompter.shown.size(), 1);
-  EXPECT_EQ(prompter.shown.at(0).icon, Prompter::Icon::Critical);
-  EXPECT_EQ(prompter.shown.at(0).text, QStringLiteral("Excel 没有正确安装!"));
-  ASSERT_EQ(opened.size(), 1);
-  EXPECT_FALSE(QFile::exists(opened.at(0).toLocalFile()));
+  {
+    QFile older(path("older.xlsx"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+  }
+  const struct {
+    const char* name;
+    QString chosen;  // what the save dialog returns; empty: cancelled
+    bool savedThere;
+    const char* message;  // <chosen> and <written> stand for the two places
+  } cases[] = {
+      {"saved", path("book.xlsx"), true, "导出的文件已保存为 <chosen>"},
+      {"replacing an older file", path("older.xlsx"), true, "导出的文件已保存为 <chosen>"},
+      {"cancelled", QString(), false, "导出的文件保存在 <written>"},
+      {"folder missing", path("no/such/folder/book.xlsx"), false, "不能保存为 <chosen>, 导出的文件保存在 <written>"},
+  };
+  for (const auto& c : cases) {
+    prompter.shown.clear();
+    opened.clear();
+    prompter.files.enqueue(c.chosen);
+    TqxGridcx grid;
+    grid.SetDataSet(ds.get());
+    grid.SetLayout(QStringLiteral("ProductCode=True80\r\n"));
+    grid.ExportToExcel();
+    EXPECT_TRUE(prompter.files.isEmpty()) << c.name;  // the save dialog was offered
+    ASSERT_EQ(opened.size(), 1) << c.name;
+    const QString written = opened.at(0).toLocalFile();
+    const QString kept = c.savedThere ? c.chosen : written;
+    const QString expected = QStringLiteral("Excel 没有正确安装!\r\n") +
+                             QString::fromUtf8(c.message)
+                                 .replace(QStringLiteral("<chosen>"), c.chosen)
+                                 .replace(QStringLiteral("<written>"), written);
+    EXPECT_EQ(prompter.Texts(), QStringList{expected}) << c.name;
+    EXPECT_EQ(QFile::exists(written), !c.savedThere) << c.name;
+    const QJsonArray rows = readWorkbook(kept).value("rows").toArray();
+    EXPECT_EQ(rows.size(), 3) << c.name;  // the title row and both products
+    QFile::remove(kept);
+  }
 }
 
 TEST_F(GridExportTest, ExcelRefusesOverlongCellsAndKeepsAnOlderFile) {

@@ -200,6 +200,33 @@ TEST(LunarTables, SolarTermDays) {
   }
 }
 
+// The terms that fall within a minute of midnight in Beijing, where an error of a fraction of an
+// arcsecond in the sun's place moves the day. Each must be on its day and not on the day across
+// that midnight.
+TEST(LunarTables, SolarTermsNearMidnight) {
+  const struct {
+    QDate day;
+    int term;
+    int across;  // the neighbouring day on the other side of the near midnight: -1 or +1
+  } cases[] = {
+      {QDate(1951, 12, 23), 24, -1},  // 00:00:01; a half-arcsecond ephemeris put it on the 22nd
+      {QDate(1979, 1, 20), 2, +1},    // 23:59:54
+      {QDate(1911, 5, 7), 9, -1},     // 00:00:16
+      {QDate(1923, 2, 19), 4, +1},    // 23:59:40
+      {QDate(2021, 12, 21), 24, +1},  // 23:59:17
+      {QDate(1950, 4, 20), 8, +1},    // 23:59:05
+      {QDate(2008, 5, 21), 10, -1},   // 00:00:53
+      {QDate(1917, 12, 8), 23, -1},   // 00:00:59
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(SolarTermIndex(c.day.year(), c.day.month(), c.day.day()), c.term);
+    const QDate other = c.day.addDays(c.across);
+    EXPECT_EQ(SolarTermIndex(other.year(), other.month(), other.day()), 0);
+    EXPECT_EQ(LunarDateText(c.day), SolarTermText(c.term));
+  }
+}
+
 // Over the whole range the tables must describe a calendar: days follow each other without gaps,
 // months have 29 or 30 days, years 12 or 13 months of the right total, and every Gregorian year
 // has its 24 solar terms in order.

@@ -166,7 +166,9 @@ void TDataExporterFrm::BrowseBtn1Click() {
     filter = FileDialogFilter(ExportFormatInfo(format_).DialogFilter);
     ext = ExportFormatInfo(format_).DefaultExt;
   }
-  const QString name = CurrentPrompter().SaveFileName(windowTitle(), ui->edtFileName1->text(), filter, ext);
+  // OK asks before it replaces the file; the dialog asking as well would be the same question twice.
+  const QString name =
+      CurrentPrompter().SaveFileNameNoReplaceQuestion(windowTitle(), ui->edtFileName1->text(), filter, ext);
   if (!name.isEmpty()) ui->edtFileName1->setText(name);
 }
 

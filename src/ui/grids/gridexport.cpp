@@ -6,6 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "support/textexport.h"
 #include "support/xlsxexport.h"
 #include "ui/grids/gbkwriter.h"
 
@@ -22,8 +23,9 @@ void cell(TGbkWriter& out, QStringView text) {
 
 int WriteHtmlTable(const QString& path, const QStringList& captions, const TDataSet* ds, const QList<int>& fields) {
   TGbkWriter out(path, TGbkWriter::Unmappable::HtmlReference);
-  for (const char16_t* line : {u"<html>", u"<head>", u"<title></title>", u"</head>", u"<body>", u"<table>", u"<tr>"})
-    out.WriteLine(line);
+  for (const char* line :
+       {"<html>", "<head>", kHtmlCharsetLine, "<title></title>", "</head>", "<body>", "<table>", "<tr>"})
+    out.WriteLine(QString::fromLatin1(line));
   for (const QString& caption : captions) cell(out, caption);
   out.WriteLine(u"</tr>");
   const int rows = ds && ds->Active() ? ds->RecordCount() : 0;
