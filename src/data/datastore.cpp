@@ -431,8 +431,16 @@ QString textOf(const QVariant& v) {
   return v.toString();
 }
 
-[[noreturn]] void conversionError(const QVariant& v, const QString& fieldName, const QString& what) {
-  throw EError(QStringLiteral("'%1' 不是有效的%2 (字段 '%3').").arg(textOf(v), what, fieldName));
+// A value that does not fit its field is nearly always one an operator typed: the message names
+// the field by the caption the operator sees.
+[[noreturn]] void conversionError(const QVariant& v, const QString& caption, const QString& what) {
+  if (caption.isEmpty()) throw EInputError(QStringLiteral("'%1' 不是有效的%2.").arg(textOf(v), what));
+  throw EInputError(QStringLiteral("%3: '%1' 不是有效的%2.").arg(textOf(v), what, caption));
+}
+
+[[noreturn]] void rangeError(const QVariant& v, const QString& caption) {
+  if (caption.isEmpty()) throw EInputError(QStringLiteral("'%1' 超出了整数的范围.").arg(v.toString()));
+  throw EInputError(QStringLiteral("%2: '%1' 超出了整数的范围.").arg(v.toString(), caption));
 }
 
 QVariant toInteger(const QVariant& v, const QString& name, bool lenient) {
@@ -440,13 +448,13 @@ QVariant toInteger(const QVariant& v, const QString& name, bool lenient) {
   if (t == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
   if (t == QMetaType::ULongLong) {
     if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-      throw EError(QStringLiteral("'%1' 超出了整数的范围 (字段 '%2').").arg(v.toString(), name));
+      rangeError(v, name);
     return qlonglong(v.toULongLong());
   }
   if (isFloatType(t)) {
     const double d = v.toDouble();
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-      throw EError(QStringLiteral("'%1' 超出了整数的范围 (字段 '%2').").arg(v.toString(), name));
+      rangeError(v, name);
     return qlonglong(roundHalfEven(d));
   }
   if (isNumberType(t)) return qlonglong(v.toLongLong());

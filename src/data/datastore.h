@@ -122,8 +122,9 @@ QString formatFloat(double v);
 // Converts any value into the canonical QVariant of a field type: Integer qlonglong, Float
 // double, Boolean bool, DateTime QDateTime, texts QString, Blob QByteArray, null stays null.
 // Empty text into a number, date or boolean field is null. `lenient` (loading from the
-// database) also accepts decimal text for integers. Raises EError naming the field otherwise.
-QVariant convertToFieldType(TFieldType type, const QVariant& v, const QString& fieldName,
+// database) also accepts decimal text for integers. Raises EInputError naming the field by
+// `caption` (its DisplayLabel; empty names none) otherwise.
+QVariant convertToFieldType(TFieldType type, const QVariant& v, const QString& caption,
                             bool lenient = false);
 bool isTextType(TFieldType type);
 
