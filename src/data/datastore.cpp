@@ -15,13 +15,13 @@ constexpr qint64 kJulianDayOf1970 = 2440588;
 // arena is rebuilt so that a long editing session does not grow without end.
 constexpr qint64 kCompactThreshold = 1 << 20;
 
-template <class T>
-qint64 capacityBytes(const std::vector<T>& v) {
-  return qint64(v.capacity() * sizeof(T));
+template <class V>
+qint64 capacityBytes(const V& v) {
+  return qint64(v.capacity() * sizeof(typename V::value_type));
 }
 
-template <class T>
-void shrinkVector(std::vector<T>& v) {
+template <class V>
+void shrinkVector(V& v) {
   if (v.capacity() > v.size() + v.size() / 16 + 16) v.shrink_to_fit();
 }
 
@@ -46,34 +46,48 @@ TColumn::TColumn(TFieldType type, bool computed) : type_(type) {
   }
 }
 
-void TColumn::AppendNull() {
-  if (storage_ == Storage::None) {
-    ++rows_;
-    return;
+void TColumn::AppendNulls(qint64 count) {
+  const qint64 end = rows_ + count;
+  if (storage_ != Storage::None) {
+    if (rows_ & 63) nulls_.back() |= ~quint64(0) << (rows_ & 63);
+    nulls_.resize(size_t((end + 63) >> 6), ~quint64(0));
+    switch (storage_) {
+      case Storage::None: break;
+      case Storage::Int: ints_.resize(size_t(end)); break;
+      case Storage::Float: floats_.resize(size_t(end)); break;
+      case Storage::Bool: bools_.resize(size_t(end)); break;
+      case Storage::Text: cells_.resize(size_t(end)); break;
+      case Storage::Bytes: bytes_.resize(size_t(end)); break;
+    }
   }
-  if ((rows_ & 63) == 0) nulls_.push_back(0);
-  nulls_.back() |= quint64(1) << (rows_ & 63);
+  rows_ = end;
+}
+
+void TColumn::Truncate(qint64 rows) {
+  if (rows >= rows_) return;
+  rows_ = rows;
+  if (storage_ == Storage::None) return;
+  nulls_.resize(size_t((rows + 63) >> 6));
   switch (storage_) {
     case Storage::None: break;
-    case Storage::Int: ints_.push_back(0); break;
-    case Storage::Float: floats_.push_back(0); break;
-    case Storage::Bool: bools_.push_back(0); break;
-    case Storage::Text: cells_.push_back({0, 0}); break;
-    case Storage::Bytes: bytes_.emplace_back(); break;
+    case Storage::Int: ints_.resize(size_t(rows)); break;
+    case Storage::Float: floats_.resize(size_t(rows)); break;
+    case Storage::Bool: bools_.resize(size_t(rows)); break;
+    case Storage::Text: cells_.resize(size_t(rows)); break;
+    case Storage::Bytes: bytes_.resize(size_t(rows)); break;
   }
-  ++rows_;
 }
 
 void TColumn::Clear() {
   rows_ = 0;
   wasted_ = 0;
-  std::vector<quint64>().swap(nulls_);
-  std::vector<qint64>().swap(ints_);
-  std::vector<double>().swap(floats_);
-  std::vector<qint8>().swap(bools_);
-  std::vector<char16_t>().swap(arena_);
-  std::vector<Cell>().swap(cells_);
-  std::vector<QByteArray>().swap(bytes_);
+  decltype(nulls_)().swap(nulls_);
+  decltype(ints_)().swap(ints_);
+  decltype(floats_)().swap(floats_);
+  decltype(bools_)().swap(bools_);
+  decltype(arena_)().swap(arena_);
+  decltype(cells_)().swap(cells_);
+  decltype(bytes_)().swap(bytes_);
 }
 
 void TColumn::Shrink() {
@@ -154,7 +168,7 @@ void TColumn::SetText(qint64 r, QStringView v) {
 }
 
 void TColumn::compactArena() {
-  std::vector<char16_t> fresh;
+  decltype(arena_) fresh;
   fresh.reserve(arena_.size() - size_t(wasted_));
   for (Cell& c : cells_) {
     const size_t offset = fresh.size();
@@ -216,7 +230,7 @@ void TColumn::SetValue(qint64 r, const QVariant& v) {
 TColumn* TDataStore::AddColumn(TFieldType type, bool computed) {
   columns_.push_back(std::make_unique<TColumn>(type, computed));
   TColumn* c = columns_.back().get();
-  for (qint64 r = 0; r < rows_; ++r) c->AppendNull();
+  c->AppendNulls(columnRows_);
   return c;
 }
 
@@ -226,7 +240,10 @@ void TDataStore::ClearColumns() {
 }
 
 qint64 TDataStore::NewRow(qint64 seq) {
-  for (auto& c : columns_) c->AppendNull();
+  if (rows_ == columnRows_) {
+    for (auto& c : columns_) c->AppendNulls(kRowBlock);
+    columnRows_ += kRowBlock;
+  }
   if ((rows_ & 63) == 0) deleted_.push_back(0);
   seq_.push_back(seq);
   return rows_++;
@@ -235,12 +252,17 @@ qint64 TDataStore::NewRow(qint64 seq) {
 void TDataStore::ClearRows() {
   for (auto& c : columns_) c->Clear();
   rows_ = 0;
-  std::vector<quint64>().swap(deleted_);
-  std::vector<qint64>().swap(seq_);
+  columnRows_ = 0;
+  decltype(deleted_)().swap(deleted_);
+  decltype(seq_)().swap(seq_);
 }
 
 void TDataStore::Shrink() {
-  for (auto& c : columns_) c->Shrink();
+  for (auto& c : columns_) {
+    c->Truncate(rows_);
+    c->Shrink();
+  }
+  columnRows_ = rows_;
   shrinkVector(deleted_);
   shrinkVector(seq_);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/columnarray.h"
 #include "data/dataset.h"
 
 class TColumn {
@@ -28,7 +29,8 @@ public:
   Storage StorageKind() const { return storage_; }
   bool IsText() const { return storage_ == Storage::Text; }
 
-  void AppendNull();
+  void AppendNulls(qint64 count);  // all-null rows at the end
+  void Truncate(qint64 rows);      // drops the rows from `rows` on (all-null ones only)
   void Clear();
   void Shrink();  // gives back spare capacity after a bulk load
   qint64 MemoryUsage() const;
@@ -66,12 +68,12 @@ private:
   TFieldType type_;
   Storage storage_;
   qint64 rows_ = 0;
-  std::vector<quint64> nulls_;  // bit set = null
-  std::vector<qint64> ints_;
-  std::vector<double> floats_;
-  std::vector<qint8> bools_;
-  std::vector<char16_t> arena_;
-  std::vector<Cell> cells_;
+  TColumnArray<quint64> nulls_;  // bit set = null
+  TColumnArray<qint64> ints_;
+  TColumnArray<double> floats_;
+  TColumnArray<qint8> bools_;
+  TColumnArray<char16_t> arena_;
+  TColumnArray<Cell> cells_;
   qint64 wasted_ = 0;  // arena characters no cell points at any more (overwritten texts)
   std::vector<QByteArray> bytes_;
 };
@@ -99,10 +101,14 @@ public:
   void SetSeq(qint64 r, qint64 s) { seq_[size_t(r)] = s; }
 
 private:
+  // The columns receive rows a block at a time, so that appending a row costs nothing per
+  // column; until Shrink they may hold up to a block of null rows beyond rows_.
+  static constexpr qint64 kRowBlock = 64;
   std::vector<std::unique_ptr<TColumn>> columns_;
   qint64 rows_ = 0;
-  std::vector<quint64> deleted_;
-  std::vector<qint64> seq_;
+  qint64 columnRows_ = 0;  // rows the columns hold
+  TColumnArray<quint64> deleted_;
+  TColumnArray<qint64> seq_;
 };
 
 namespace dsdetail {
