@@ -1,20 +1,19 @@
 // Measures the working copy on generated data, each figure beside a hand-written baseline run
-// in the same process: opening the materials (against a raw SQLite read loop), a three-criterion
-// filter (against a plain loop over strings), and the memory per row (against the raw size).
+// in the same process: opening the materials (against the raw SQLite read loop over all
+// columns; the row counts must be equal), a three-criterion filter (against a loop over a typed,
+// column-stored copy of the three columns; the hits must be equal), and the memory per row
+// (against the raw size of the values).
 //
 //   mochuan-bench [--scale N] [--db FILE]     (default: 100, i.e. 100,000 materials)
 #include <sqlite3.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "benchutil.h"
@@ -53,8 +52,9 @@ qint64 rawReadLoop(sqlite3* db, qint64* rawBytes) {
   return rows;
 }
 
+// The three columns the filter reads, copied out typed and column by column.
 struct PlainRows {
-  std::vector<QString> name, code;
+  TTextColumn name, code;
   std::vector<double> price;
 };
 
@@ -64,18 +64,20 @@ PlainRows plainCopy(TDataSet& ds) {
   const int name = ds.FieldByName("Name")->Index(), code = ds.FieldByName("Code")->Index(),
             price = ds.FieldByName("Price")->Index();
   for (int r = 0; r < n; ++r) {
-    p.name.push_back(ds.ValueAt(r, name).toString());
-    p.code.push_back(ds.ValueAt(r, code).toString());
-    p.price.push_back(ds.ValueAt(r, price).toDouble());
+    p.name.Append(ds.ValueAt(r, name).toString());  // nulls as empty texts: they match no 'like'
+    p.code.Append(ds.ValueAt(r, code).toString());
+    p.price.push_back(ds.ValueAt(r, price).toDouble());  // nulls as 0: not > 10
   }
   return p;
 }
 
+// The filter kFilter written out by hand over the copy, with the program's case rule.
 int plainFilter(const PlainRows& p) {
+  static const QString steel = QStringLiteral("钢"), prefix = QStringLiteral("M0");
+  static const Qt::CaseSensitivity steelCase = caseRuleFor(steel), prefixCase = caseRuleFor(prefix);
   int hits = 0;
-  for (size_t i = 0; i < p.name.size(); ++i)
-    if (p.name[i].contains(QStringLiteral("钢"), Qt::CaseInsensitive) && p.price[i] > 10 &&
-        p.code[i].startsWith(QStringLiteral("M0"), Qt::CaseInsensitive))
+  for (size_t i = 0; i < p.price.size(); ++i)
+    if (p.name.At(i).contains(steel, steelCase) && p.price[i] > 10 && p.code.At(i).startsWith(prefix, prefixCase))
       ++hits;
   return hits;
 }
@@ -84,6 +86,7 @@ int plainFilter(const PlainRows& p) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  TBenchSummary summary("mochuan-bench");
   try {
     QTemporaryDir tmp;
     sqlite3* raw = OpenScaleDatabase(app, tmp);
@@ -92,34 +95,48 @@ int main(int argc, char** argv) {
     const qint64 rows = rawReadLoop(raw, &rawBytes);  // also warms the page cache
     std::printf("%lld materials, %.1f bytes of raw data per row\n\n", rows, double(rawBytes) / rows);
 
-    const double baseOpen = bestOf(5, [&] { rawReadLoop(raw, nullptr); });
-    TQuerySet set;
-    const double open = bestOf(5, [&] { set.Open(kMaterialsSql); });
-    report("open materials into a working copy", open, baseOpen, 2);
+    // Goal: the working copy decodes every text into UTF-16 and stores every value in its
+    // column; that may add at most 60% to what SQLite itself spends on stepping through the
+    // rows and handing out the values. A new working copy every time, as a window makes one;
+    // the old one goes untimed.
+    std::unique_ptr<TQuerySet> set;
+    qint64 rawRows = 0;
+    const TPairTiming open = bestOfPair(
+        11, [&] { set.reset(); }, [&] { (set = std::make_unique<TQuerySet>())->Open(kMaterialsSql); }, {},
+        [&] { rawRows = rawReadLoop(raw, nullptr); });
+    TDataSet& ds = *set->Query();
+    summary.Time("open", "open materials into a working copy", open, 1.6,
+                 TBenchSummary::Same(ds.RecordCount() == rawRows, QString("working copy %1 rows, raw loop %2")
+                                                                       .arg(ds.RecordCount())
+                                                                       .arg(rawRows)));
 
-    TDataSet& ds = *set.Query();
+    // Goal: the filter text is compiled into a tree of nodes evaluated per row (a virtual call
+    // per node); more than twice the loop written for this one filter would mean work per row
+    // beyond that, such as building values.
     const PlainRows plain = plainCopy(ds);
     int plainHits = 0, hits = 0;
-    const double basePlain = bestOf(5, [&] { plainHits = plainFilter(plain); });
-    const double filter = bestOf(5, [&] {
-      ds.SetFiltered(false);
-      ds.SetFilter(kFilter);
-      ds.SetFiltered(true);
-      hits = ds.RecordCount();
-    });
-    report("three-criterion filter", filter, basePlain, 3);
-    if (hits != plainHits) std::printf("  filter found %d rows, the plain loop %d: MISMATCH\n", hits, plainHits);
+    const TPairTiming filter = bestOfPair(
+        9, [&] { ds.SetFiltered(false); },
+        [&] {
+          ds.SetFilter(kFilter);
+          ds.SetFiltered(true);
+          hits = ds.RecordCount();
+        },
+        {}, [&] { plainHits = plainFilter(plain); });
+    summary.Time("filter", "three-criterion filter", filter, 2,
+                 TBenchSummary::Same(hits == plainHits && hits > 0,
+                                     QString("filter found %1 rows, the plain loop %2").arg(hits).arg(plainHits)));
     ds.SetFiltered(false);
 
-    const double perRow = double(ds.MemoryUsage()) / ds.RecordCount();
-    const double rawPerRow = double(rawBytes) / rows;
-    std::printf("%-44s %10.1f B    raw      %10.1f B    ratio %5.2f   goal <  3x  %s\n", "working copy memory per row",
-                perRow, rawPerRow, perRow / rawPerRow, perRow / rawPerRow < 3 ? "ok" : "MISSED");
+    // Goal: texts are kept as UTF-16 (twice the UTF-8 of codes and numbers) with an offset and a
+    // length per cell, numbers as 8 bytes and a null bit per cell: up to three times the raw size.
+    summary.Ratio("memory", "working copy memory per row", double(ds.MemoryUsage()) / ds.RecordCount(),
+                  double(rawBytes) / rows, "B", 3);
   } catch (const EError& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    return 2;
   } catch (const EAbort&) {
-    return 1;
+    return 2;
   }
-  return 0;
+  return summary.Finish();
 }

@@ -1,26 +1,34 @@
-// Times the grids over a generated list of 100,000 rows, each figure beside a baseline run in the
-// same process on the same texts:
-//   - showing the rows (grid built on the dataset, first paint) against a minimal table model over
-//     a std::vector<QString> in the same kind of view;
-//   - a two-column sort by title clicks (dataset sort, reset, repaint) against std::sort of row
-//     numbers over the vectors, reset and repaint of the minimal model;
-//   - a search filter (dataset filter, reset, repaint) against a plain loop over the vectors;
-//   - the web-page export (GBK, escaped) and the Excel export against a plain write loop.
+// Times the grids over a generated list of 100,000 rows, each figure beside a hand-written
+// baseline run in the same process on the same values. The baseline keeps the rows as a typed,
+// column-stored copy (numbers as numbers, texts in one UTF-16 buffer per column) shown by the
+// least a table model can be, in a QTableView styled like the grid:
+//   - showing the rows: a new grid on the dataset and its first paint, against the minimal
+//     model in a new view and its first paint;
+//   - two title clicks (name, then quantity): the dataset's two sorts, resets and the repaint,
+//     against two std::sorts of row numbers over the typed columns, two resets and the repaint;
+//     the row orders must be equal;
+//   - a search filter and the repaint, against a scan of the typed columns with the program's
+//     case rule and the repaint; the rows kept must be equal;
+//   - the web-page export against a loop writing the same file (escaped, GBK) from the typed
+//     values; the files must be equal byte for byte;
+//   - the Excel export against libxlsxwriter fed the same texts formatted from the typed values;
+//     the sheets must be equal.
 // Runs offscreen; no window opens.
 //
 //   mochuan-grid-bench [--rows N]     (default: 100,000)
+#include <minizip/unzip.h>
+#include <xlsxwriter.h>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <xlsxwriter.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -30,6 +38,7 @@
 
 #include "benchutil.h"
 #include "data/dataset.h"
+#include "support/textexport.h"
 #include "support/xlsxexport.h"
 #include "ui/grids/gridexport.h"
 #include "ui/grids/qxdbgrid.h"
@@ -70,28 +79,73 @@ std::unique_ptr<TDataSet> generate(int rows) {
   return ds;
 }
 
-// The baseline: the least a table model can be, texts ready in a vector, rows by an index list.
-class PlainModel : public QAbstractTableModel {
+// The baseline's copy of the rows: typed, column by column. Empty notes are the nulls.
+struct TTypedRows {
+  std::vector<qint64> id, qty, stamp;  // stamp: local milliseconds since 1970
+  std::vector<double> price;
+  TTextColumn code, name, spec, notes;
+  size_t Size() const { return id.size(); }
+
+  // The text of a cell as a grid shows it, formatted straight from the typed value.
+  void AppendText(QString& out, size_t row, int column) const {
+    switch (column) {
+      case 0: out += QString::number(id[row]); break;
+      case 1: out += code.At(row); break;
+      case 2: out += name.At(row); break;
+      case 3: out += spec.At(row); break;
+      case 4: out += QString::number(qty[row]); break;
+      case 5: AppendFloatText(out, price[row]); break;
+      case 6: AppendDateTimeText(out, stamp[row]); break;
+      case 7: out += notes.At(row); break;
+    }
+  }
+  QString Text(size_t row, int column) const {
+    QString s;
+    AppendText(s, row, column);
+    return s;
+  }
+};
+
+TTypedRows typedCopy(const TDataSet& ds) {
+  TTypedRows t;
+  for (int r = 0; r < ds.RecordCount(); ++r) {
+    t.id.push_back(ds.ValueAt(r, 0).toLongLong());
+    t.code.Append(ds.ValueAt(r, 1).toString());
+    t.name.Append(ds.ValueAt(r, 2).toString());
+    t.spec.Append(ds.ValueAt(r, 3).toString());
+    t.qty.push_back(ds.ValueAt(r, 4).toLongLong());
+    t.price.push_back(ds.ValueAt(r, 5).toDouble());
+    const QDateTime when = ds.ValueAt(r, 6).toDateTime();
+    t.stamp.push_back((when.date().toJulianDay() - kJulianDayOf1970) * kMsecsPerDay + when.time().msecsSinceStartOfDay());
+    t.notes.Append(ds.ValueAt(r, 7).toString());
+  }
+  return t;
+}
+
+// The least a table model can be: the typed copy, rows by an index list, texts made on demand.
+class TPlainModel : public QAbstractTableModel {
 public:
-  std::vector<QString> cells;  // row-major, kColumns per row
-  std::vector<int> order;      // rows shown
-  QStringList headers;
+  TPlainModel(const TTypedRows& rows, const QStringList& headers) : rows_(rows), headers_(headers) {}
+  std::vector<int> order;  // rows shown
 
   int rowCount(const QModelIndex& = QModelIndex()) const override { return int(order.size()); }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return kColumns; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole) return {};
-    return cells[size_t(order[size_t(index.row())]) * kColumns + size_t(index.column())];
+    return rows_.Text(size_t(order[size_t(index.row())]), index.column());
   }
   QVariant headerData(int s, Qt::Orientation o, int role) const override {
-    return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(headers.value(s)) : QVariant();
+    return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(headers_.value(s)) : QVariant();
   }
   void setOrder(std::vector<int> rows) {
     beginResetModel();
     order = std::move(rows);
     endResetModel();
   }
-  const QString& cell(int row, int column) const { return cells[size_t(row) * kColumns + size_t(column)]; }
+
+private:
+  const TTypedRows& rows_;
+  QStringList headers_;
 };
 
 void styleLikeTheGrid(QTableView& view) {
@@ -102,25 +156,101 @@ void styleLikeTheGrid(QTableView& view) {
   view.resize(900, 600);
 }
 
-// The plain write loop the exports are compared with: the same lines, UTF-8, nothing escaped.
-void plainHtml(const QString& path, const PlainModel& plain) {
+// The visible rows of the dataset as physical row numbers (they are the load positions).
+std::vector<int> datasetOrder(const TDataSet& ds) {
+  std::vector<int> rows;
+  for (int r = 0; r < ds.RecordCount(); ++r) rows.push_back(int(ds.BookmarkAt(r)));
+  return rows;
+}
+
+void appendHtmlEscaped(QString& out, QStringView text) {
+  for (QChar c : text) switch (c.unicode()) {
+      case u'<': out += QLatin1String("&lt;"); break;
+      case u'>': out += QLatin1String("&gt;"); break;
+      case u'&': out += QLatin1String("&amp;"); break;
+      case u'"': out += QLatin1String("&quot;"); break;
+      default: out += c;
+    }
+}
+
+// The web page written by hand: the same lines as the grid's export, escaped, GBK, from the
+// typed values (every text in the data can be written in GBK).
+void plainHtml(const QString& path, const QStringList& captions, const TTypedRows& rows) {
   QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  QByteArray out;
-  out += "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n";
-  for (const QString& h : plain.headers) out += "<td nowrap>" + h.toUtf8() + "&nbsp;</td>\r\n";
-  out += "</tr>\r\n";
-  for (int r = 0; r < plain.rowCount(); ++r) {
-    out += "<tr>\r\n";
-    for (int c = 0; c < kColumns; ++c) out += "<td nowrap>" + plain.cell(r, c).toUtf8() + "&nbsp;</td>\r\n";
-    out += "</tr>\r\n";
-    if (out.size() > (1 << 20)) {
-      f.write(out);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  QTextCodec* gbk = QTextCodec::codecForName("GBK");
+  QString out;
+  out.reserve(70000);
+  const auto cell = [&out](const auto& appendText) {
+    out += QLatin1String("<td nowrap>");
+    appendText();
+    out += QLatin1String("&nbsp;</td>\r\n");
+  };
+  out += QLatin1String("<html>\r\n<head>\r\n");
+  out += QLatin1String(kHtmlCharsetLine);
+  out += QLatin1String("\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n");
+  for (const QString& c : captions) cell([&] { appendHtmlEscaped(out, c); });
+  out += QLatin1String("</tr>\r\n");
+  QString text;
+  for (size_t r = 0; r < rows.Size(); ++r) {
+    out += QLatin1String("<tr>\r\n");
+    for (int c = 0; c < kColumns; ++c) {
+      text.clear();
+      rows.AppendText(text, r, c);
+      cell([&] { appendHtmlEscaped(out, text); });
+    }
+    out += QLatin1String("</tr>\r\n");
+    if (out.size() > 65536) {
+      f.write(gbk->fromUnicode(out));
       out.clear();
     }
   }
-  out += "</table>\r\n</body>\r\n</html>\r\n";
-  f.write(out);
+  out += QLatin1String("</table>\r\n</body>\r\n</html>\r\n");
+  f.write(gbk->fromUnicode(out));
+}
+
+// The workbook written with libxlsxwriter alone, the way the grid's export lays it out (text
+// format on the columns and the cells, empty cells left out), from the typed values.
+void plainXlsx(const QString& path, const QStringList& captions, const TTypedRows& rows) {
+  const QByteArray name = QFile::encodeName(path);
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
+  lxw_format* text = workbook_add_format(book);
+  format_set_num_format(text, "@");
+  for (int c = 0; c < kColumns; ++c) worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, text);
+  for (int c = 0; c < kColumns; ++c)
+    worksheet_write_string(sheet, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), text);
+  QString cell;
+  for (size_t r = 0; r < rows.Size(); ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      cell.clear();
+      rows.AppendText(cell, r, c);
+      if (!cell.isEmpty())
+        worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), cell.toUtf8().constData(), text);
+    }
+  workbook_close(book);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One part of a zip package (the worksheet of a workbook); empty when missing.
+QByteArray zipEntry(const QString& path, const char* entry) {
+  QByteArray data;
+  unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+  if (!zip) return data;
+  if (unzLocateFile(zip, entry, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+    char buffer[65536];
+    int got;
+    while ((got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) data.append(buffer, got);
+    unzCloseCurrentFile(zip);
+  }
+  unzClose(zip);
+  return data;
 }
 
 }  // namespace
@@ -133,32 +263,49 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows to generate."), QStringLiteral("N"), QStringLiteral("100000")});
   parser.process(app);
   const int rows = parser.value(QStringLiteral("rows")).toInt();
+  TBenchSummary summary("mochuan-grid-bench");
 
   std::unique_ptr<TDataSet> ds = generate(rows);
-  PlainModel plain;
-  plain.cells.reserve(size_t(rows) * kColumns);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kColumns; ++c) plain.cells.push_back(ds->DisplayTextAt(r, c));
-  for (int c = 0; c < kColumns; ++c) plain.headers << ds->Fields(c)->DisplayLabel();
+  const TTypedRows typed = typedCopy(*ds);
+  QStringList headers;
+  for (int c = 0; c < kColumns; ++c) headers << ds->Fields(c)->DisplayLabel();
+  TPlainModel plain(typed, headers);
   std::vector<int> all(static_cast<size_t>(rows));
   std::iota(all.begin(), all.end(), 0);
-  std::printf("%d rows, %d columns\n", rows, kColumns);
+  std::printf("%d rows, %d columns\n\n", rows, kColumns);
 
-  // ---- showing the rows: a new grid on the dataset and its first paint
-  const double showOurs = bestOf(5, {}, [&] {
-    TqxDBGrid grid;
-    grid.resize(900, 600);
-    grid.SetDataSet(ds.get());
-    grid.grab();
-  });
-  const double showPlain = bestOf(5, {}, [&] {
-    QTableView view;
-    styleLikeTheGrid(view);
-    plain.setOrder(all);
-    view.setModel(&plain);
-    view.grab();
-  });
-  report("grid on 100k rows + first paint", showOurs, showPlain, 3);
+  // The baseline's texts are the grid's texts.
+  bool sameTexts = true;
+  for (int r = 0; r < rows && sameTexts; r += 7)
+    for (int c = 0; c < kColumns; ++c)
+      if (typed.Text(size_t(r), c) != ds->DisplayTextAt(r, c)) {
+        TBenchSummary::Same(false, QString("row %1 column %2: grid '%3', baseline '%4'")
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(ds->DisplayTextAt(r, c), typed.Text(size_t(r), c)));
+        sameTexts = false;
+        break;
+      }
+
+  // ---- showing the rows. Goal: the grid sets up its columns from the fields and reads each
+  // shown cell through the dataset's generic display text; three times a model that does
+  // nothing else is what that may cost.
+  const TPairTiming show = bestOfPair(
+      7,
+      [&] {
+        TqxDBGrid grid;
+        grid.resize(900, 600);
+        grid.SetDataSet(ds.get());
+        grid.grab();
+      },
+      [&] {
+        QTableView view;
+        styleLikeTheGrid(view);
+        plain.setOrder(all);
+        view.setModel(&plain);
+        view.grab();
+      });
+  summary.Time("show", "grid on the rows + first paint", show, 3, sameTexts);
 
   TqxDBGrid grid;
   grid.resize(900, 600);
@@ -167,9 +314,12 @@ int main(int argc, char** argv) {
   styleLikeTheGrid(view);
   view.setModel(&plain);
 
-  // ---- two title clicks: name, then quantity
+  // ---- two title clicks: name, then quantity. Goal: the dataset's comparison is generic (a
+  // loop over the sort keys, a switch on each column's kind, null checks, ties broken by the
+  // load sequence); two and a half times the sort written for these two typed columns.
   QHeaderView* header = grid.View()->horizontalHeader();
-  const double sortOurs = bestOf(
+  const Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;  // the program's sort ignores case
+  const TPairTiming sort = bestOfPair(
       5,
       [&] {
         for (TGridColumn& c : grid.Columns()) c.SortMarker = c.SortSeq = 0;
@@ -179,82 +329,89 @@ int main(int argc, char** argv) {
         emit header->sectionClicked(2);
         emit header->sectionClicked(4);
         grid.grab();
+      },
+      [&] { plain.setOrder(all); },
+      [&] {
+        std::vector<int> order = all;
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+          const int k = typed.name.At(size_t(a)).compare(typed.name.At(size_t(b)), nameCase);
+          return k != 0 ? k < 0 : a < b;
+        });
+        plain.setOrder(order);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+          const int k = typed.name.At(size_t(a)).compare(typed.name.At(size_t(b)), nameCase);
+          if (k != 0) return k < 0;
+          if (typed.qty[size_t(a)] != typed.qty[size_t(b)]) return typed.qty[size_t(a)] < typed.qty[size_t(b)];
+          return a < b;
+        });
+        plain.setOrder(std::move(order));
+        view.grab();
       });
-  const double sortPlain = bestOf(5, [&] { plain.setOrder(all); }, [&] {
-    std::vector<int> order = all;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      const int k = plain.cell(a, 2).compare(plain.cell(b, 2), Qt::CaseInsensitive);
-      if (k != 0) return k < 0;
-      return plain.cell(a, 4).toInt() < plain.cell(b, 4).toInt();
-    });
-    plain.setOrder(std::move(order));
-    view.grab();
-  });
-  report("two-column title sort + repaint", sortOurs, sortPlain, 3);
+  summary.Time("sort", "two-column title sort + repaint", sort, 2.5,
+               TBenchSummary::Same(datasetOrder(*ds) == plain.order, "the sorted row orders differ"));
   ds->SetSort(QString());
 
-  // ---- a search filter
-  const double filterOurs = bestOf(5, [&] { ds->SetFiltered(false); }, [&] {
-    ds->SetFilter(QString::fromUtf8(kFilter));
-    ds->SetFiltered(true);
-    grid.grab();
-  });
-  const int shown = ds->RecordCount();
-  const QString luo = QString::fromUtf8("螺");
-  const double filterPlain = bestOf(5, [&] { plain.setOrder(all); }, [&] {
-    std::vector<int> order;
-    for (int r = 0; r < rows; ++r)
-      if (plain.cell(r, 2).contains(luo, Qt::CaseInsensitive) &&
-          plain.cell(r, 1).startsWith(QLatin1String("C1"), Qt::CaseInsensitive))
-        order.push_back(r);
-    plain.setOrder(std::move(order));
-    view.grab();
-  });
-  std::printf("(filter keeps %d rows; baseline %d)\n", shown, plain.rowCount());
-  report("search filter + repaint", filterOurs, filterPlain, 3);
+  // ---- a search filter. Goal: the filter text is compiled into a tree evaluated per row; up to
+  // twice the loop written for this one filter, repaint included on both sides.
+  const QString luo = QString::fromUtf8("螺"), c1 = QStringLiteral("C1");
+  const Qt::CaseSensitivity luoCase = caseRuleFor(luo), c1Case = caseRuleFor(c1);
+  const TPairTiming filter = bestOfPair(
+      9, [&] { ds->SetFiltered(false); },
+      [&] {
+        ds->SetFilter(QString::fromUtf8(kFilter));
+        ds->SetFiltered(true);
+        grid.grab();
+      },
+      [&] { plain.setOrder(all); },
+      [&] {
+        std::vector<int> order;
+        for (int r = 0; r < rows; ++r)
+          if (typed.name.At(size_t(r)).contains(luo, luoCase) && typed.code.At(size_t(r)).startsWith(c1, c1Case))
+            order.push_back(r);
+        plain.setOrder(std::move(order));
+        view.grab();
+      });
+  std::printf("(the filter keeps %d rows; the baseline %d)\n", ds->RecordCount(), plain.rowCount());
+  summary.Time("filter", "search filter + repaint", filter, 2,
+               TBenchSummary::Same(datasetOrder(*ds) == plain.order && !plain.order.empty(),
+                                   "the filtered rows differ"));
   ds->SetFiltered(false);
   plain.setOrder(all);
 
   // ---- exports
   QTemporaryDir dir;
-  const QString htmlPath = dir.filePath(QStringLiteral("grid.html"));
-  const QString plainPath = dir.filePath(QStringLiteral("plain.html"));
   QList<int> fields;
   for (int c = 0; c < kColumns; ++c) fields << c;
-  const double htmlOurs = bestOf(3, {}, [&] { WriteHtmlTable(htmlPath, grid.VisibleCaptions(), ds.get(), fields); });
-  const double htmlPlain = bestOf(3, {}, [&] { plainHtml(plainPath, plain); });
-  report("HTML export (GBK, escaped)", htmlOurs, htmlPlain, 3);
+  const QStringList captions = grid.VisibleCaptions();
 
-  // The workbook against libxlsxwriter alone, fed ready UTF-8 texts: what the grid adds.
+  // Goal: both write the same bytes; the export reads every value through the dataset's generic
+  // display text (a QVariant and a new string each): up to three times the loop that formats
+  // the typed values itself.
+  const QString htmlPath = dir.filePath(QStringLiteral("grid.html"));
+  const QString plainPath = dir.filePath(QStringLiteral("plain.html"));
+  const TPairTiming html = bestOfPair(
+      3, [&] { WriteHtmlTable(htmlPath, captions, ds.get(), fields); }, [&] { plainHtml(plainPath, captions, typed); });
+  summary.Time("html", "HTML export (escaped, GBK)", html, 3,
+               TBenchSummary::Same(fileBytes(htmlPath) == fileBytes(plainPath), "the web pages differ"));
+
+  // Goal: the time is libxlsxwriter's; what the export adds (display texts, UTF-8, checks) may
+  // cost half as much again.
   const QString xlsxPath = dir.filePath(QStringLiteral("grid.xlsx"));
   const QString rawPath = dir.filePath(QStringLiteral("raw.xlsx"));
-  const double xlsxOurs = bestOf(3, {}, [&] {
-    TXlsxTable table;
-    table.Header = grid.VisibleCaptions();
-    table.RowCount = ds->RecordCount();
-    table.Cell = [&](int r, int c) { return ds->DisplayTextAt(r, c); };
-    WriteXlsxTextTable(xlsxPath, table);
-  });
-  std::vector<QByteArray> utf8;
-  utf8.reserve(plain.cells.size());
-  for (const QString& c : plain.cells) utf8.push_back(c.toUtf8());
-  const double xlsxRaw = bestOf(3, {}, [&] {
-    const QByteArray name = QFile::encodeName(rawPath);
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* text = workbook_add_format(book);
-    format_set_num_format(text, "@");
-    for (int c = 0; c < kColumns; ++c) worksheet_write_string(sheet, 0, lxw_col_t(c), plain.headers.at(c).toUtf8().constData(), text);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < kColumns; ++c)
-        if (!utf8[size_t(r) * kColumns + size_t(c)].isEmpty())
-          worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), utf8[size_t(r) * kColumns + size_t(c)].constData(), text);
-    workbook_close(book);
-  });
-  report("Excel export (.xlsx) vs bare libxlsxwriter", xlsxOurs, xlsxRaw, 1.5);
-  std::printf("files: html %lld bytes, plain %lld bytes, xlsx %lld bytes\n", QFile(htmlPath).size(),
-              QFile(plainPath).size(), QFile(xlsxPath).size());
-  return 0;
+  const TPairTiming xlsx = bestOfPair(
+      3,
+      [&] {
+        TXlsxTable table;
+        table.Header = captions;
+        table.RowCount = ds->RecordCount();
+        table.Cell = [&](int r, int c) { return ds->DisplayTextAt(r, c); };
+        WriteXlsxTextTable(xlsxPath, table);
+      },
+      [&] { plainXlsx(rawPath, captions, typed); });
+  const QByteArray sheet = zipEntry(xlsxPath, "xl/worksheets/sheet1.xml");
+  summary.Time("xlsx", "Excel export (.xlsx) vs bare libxlsxwriter", xlsx, 1.5,
+               TBenchSummary::Same(!sheet.isEmpty() && sheet == zipEntry(rawPath, "xl/worksheets/sheet1.xml"),
+                                   "the worksheets differ"));
+  std::printf("files: html %lld bytes, xlsx %lld bytes\n", QFile(htmlPath).size(), QFile(xlsxPath).size());
+  return summary.Finish();
 }

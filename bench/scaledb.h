@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSqlDatabase>
@@ -29,7 +30,9 @@ inline QString PrepareScaleDatabase(const QString& file, int scale) {
     db.close();
   }
   QSqlDatabase::removeDatabase("bench-create");
-  if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file))) throw EError("cannot open " + file);
+  // The file is empty until the schema is installed: the only connection allowed to find no tables.
+  if (!Database->Connect(QString("Provider=SQLite;Data Source=%1").arg(file), TSchemaCheck::None))
+    throw EError("cannot open " + file);
   QElapsedTimer t;
   t.start();
   InstallSchema(*Database);
