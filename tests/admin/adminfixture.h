@@ -6,7 +6,7 @@
 #include "admin/adminobjects.h"
 #include "data/database.h"
 #include "data/recordset.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 class AdminDbTest : public DbTest {
 protected:

@@ -12,8 +12,8 @@
 
 #include "adminfixture.h"
 #include "data/programdir.h"
-#include "support/modalscript.h"
-#include "support/shots.h"
+#include "testsupport/modalscript.h"
+#include "testsupport/shots.h"
 #include "ui/base/runmodal.h"
 
 class AdminUiTest : public AdminDbTest {

@@ -7,7 +7,7 @@
 #include "admin/rights.h"
 #include "adminfixture.h"
 #include "data/errors.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "data/forms/dbconfigfrm.h"
 #include "data/programdir.h"
 #include "support/productinfo.h"
-#include "support/scriptedprompter.h"
-#include "support/testdb.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/testdb.h"
 #include "ui/base/runmodal.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "data/programdir.h"
 #include "data/scramble.h"
 #include "support/productinfo.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 
 namespace {
 

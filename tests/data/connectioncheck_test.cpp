@@ -11,7 +11,7 @@
 #include "data/errors.h"
 #include "data/queryset.h"
 #include "data/schemacheck.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

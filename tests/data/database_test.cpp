@@ -9,7 +9,7 @@
 #include "data/queryset.h"
 #include "data/recordset.h"
 #include "data/sqlparams.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

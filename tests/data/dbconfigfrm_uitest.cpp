@@ -19,8 +19,8 @@
 #include "data/inifile.h"
 #include "data/programdir.h"
 #include "data/scramble.h"
-#include "support/scriptedprompter.h"
-#include "support/shots.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/shots.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/dataset.h"
 #include "data/dbrefusal.h"
 #include "data/errors.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

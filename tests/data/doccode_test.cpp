@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "data/doccode.h"
 #include "data/errors.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QQueue>
 #include <functional>
 
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/help.h"
-#include "support/modalscript.h"
-#include "support/shots.h"
+#include "testsupport/modalscript.h"
+#include "testsupport/shots.h"
 #include "ui/base/runmodal.h"
 
 class DialogTest : public ::testing::Test {

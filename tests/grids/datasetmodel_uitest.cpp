@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "gridtestdata.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/qxdbgrid.h"

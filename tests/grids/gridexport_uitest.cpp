@@ -12,7 +12,7 @@
 
 #include "data/errors.h"
 #include "gridtestdata.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "support/xlsxexport.h"
 #include "ui/base/help.h"
 #include "ui/grids/qxdbgrid.h"

@@ -8,7 +8,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "gridtestdata.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/qxdbgrid.h"
 #include "ui/grids/qxgridcx.h"

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "gridtestdata.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/qxbillgrid.h"
 #include "ui/grids/qxdbgrid.h"
 #include "ui/grids/qxgridcx.h"
 #include "ui/uitestkeys.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gridtestdata.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/qxbillgrid.h"

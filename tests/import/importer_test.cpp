@@ -18,7 +18,7 @@
 #include "data/recordset.h"
 #include "masterdata/itemset.h"
 #include "import/xlsxpackage.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

@@ -31,15 +31,15 @@
 #include "masterdata/importer.h"
 #include "masterdata/itemset.h"
 #include "import/xlsxpackage.h"
-#include "support/modalscript.h"
-#include "support/testdb.h"
+#include "testsupport/modalscript.h"
+#include "testsupport/testdb.h"
 #include "ui/base/command.h"
 #include "ui/base/help.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
 #include "ui/grids/qxdbgrid.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

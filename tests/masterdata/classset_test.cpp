@@ -10,7 +10,7 @@
 #include "data/errors.h"
 #include "data/recordset.h"
 #include "masterdata/classset.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/database.h"
 #include "schema/demodata.h"
 #include "schema/scaledata.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 #include "schemarows.h"
 
 namespace {

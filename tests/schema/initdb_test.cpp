@@ -12,7 +12,7 @@
 #include <QThread>
 
 #include "data/errors.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 namespace {
 

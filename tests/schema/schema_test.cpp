@@ -13,7 +13,7 @@
 #include "data/errors.h"
 #include "data/recordset.h"
 #include "schema/schemainstaller.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 #include "schemarows.h"
 
 namespace {

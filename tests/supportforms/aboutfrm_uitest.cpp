@@ -21,10 +21,10 @@
 #include "support/forms/helpactions.h"
 #include "support/makerinfo.h"
 #include "support/productinfo.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/help.h"
 #include "ui/base/runmodal.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

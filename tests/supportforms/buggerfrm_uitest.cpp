@@ -21,11 +21,11 @@
 #include "support/forms/buggerfrm.h"
 #include "support/forms/errorhandler.h"
 #include "support/productinfo.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/command.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/widgetprompter.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "support/forms/tipsfrm.h"
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 #include "ui/base/runmodal.h"
-#include "support/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

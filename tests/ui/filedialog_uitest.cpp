@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "data/database.h"
-#include "support/scriptedprompter.h"
-#include "support/shots.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/shots.h"
 #include "ui/base/filedialogs.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/errors.h"
 #include "ui/base/command.h"
 #include "ui/base/qxcombobox.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/qxedit.h"
 #include "uitestkeys.h"
 

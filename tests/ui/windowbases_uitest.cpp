@@ -13,7 +13,7 @@
 
 #include "data/errors.h"
 #include "data/programdir.h"
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "ui/base/command.h"
 #include "ui/base/formsupport.h"
 #include "ui/base/help.h"

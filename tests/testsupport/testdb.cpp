@@ -1,4 +1,4 @@
-#include "support/testdb.h"
+#include "testsupport/testdb.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "support/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 
 enum class Backend { Sqlite, Postgres };
 
