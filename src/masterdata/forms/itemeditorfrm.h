@@ -6,7 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include "admin/operator.h"
+#include "data/dataset.h"
+#include "masterdata/itemset.h"
+#include "ui/base/runmodal.h"
 #include "ui/base/tadlgfrm.h"
+#include "ui/base/windowplacement.h"
 
 class QLabel;
 class QPushButton;
@@ -34,6 +39,24 @@ protected:
     bool Number;
   };
   TItemEditorFrm(TItemSet* set, Mode mode, const QString& classId, QWidget* parent);
+  // What "添加" and "修改" of both lists do, with the kind's editor and right. The editor belongs
+  // to the window of `from` (the list it was opened from); editing an empty list does nothing.
+  template <class Editor, class Set>
+  static void runAdd(int right, const QString& classId, Set* set, QWidget* from) {
+    CheckRight(right, true);
+    Editor dlg(set, Mode::Add, classId, OwnerWindow(from));
+    dlg.clearBoxes();
+    dlg.useNumberEntry();
+    RunModal(&dlg);
+  }
+  template <class Editor, class Set>
+  static void runEdit(int right, Set* set, QWidget* from) {
+    if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
+    CheckRight(right, true);
+    Editor dlg(set, Mode::Edit, QString(), OwnerWindow(from));
+    dlg.fillFromRecord();
+    RunModal(&dlg);
+  }
   // Builds a row per entry field of the set, top to bottom in the record's order; called by the
   // derived constructors (captions come from the derived class).
   void buildRows();

@@ -3,11 +3,8 @@
 #include <QLabel>
 
 #include "admin/captions.h"
-#include "admin/operator.h"
 #include "masterdata/forms/labelsettingfrm.h"
 #include "masterdata/materialset.h"
-#include "ui/base/runmodal.h"
-#include "ui/base/windowplacement.h"
 
 TMaterialEditorFrm::TMaterialEditorFrm(TMaterialSet* set, Mode mode, const QString& classId, QWidget* parent)
     : TItemEditorFrm(set, mode, classId, parent) {
@@ -24,17 +21,7 @@ QString TMaterialEditorFrm::caption(const QString& fieldName) const { return Mat
 bool TMaterialEditorFrm::editCaptions() { return EditMaterialCaptions(this); }
 
 void TMaterialEditorFrm::Add(const QString& classId, TMaterialSet* set, QWidget* from) {
-  CheckRight(2, true);
-  TMaterialEditorFrm dlg(set, Mode::Add, classId, OwnerWindow(from));
-  dlg.clearBoxes();
-  dlg.useNumberEntry();
-  RunModal(&dlg);
+  runAdd<TMaterialEditorFrm>(2, classId, set, from);
 }
 
-void TMaterialEditorFrm::Edit(TMaterialSet* set, QWidget* from) {
-  if (!set->Query()->Active() || set->Query()->IsEmpty()) return;
-  CheckRight(3, true);
-  TMaterialEditorFrm dlg(set, Mode::Edit, QString(), OwnerWindow(from));
-  dlg.fillFromRecord();
-  RunModal(&dlg);
-}
+void TMaterialEditorFrm::Edit(TMaterialSet* set, QWidget* from) { runEdit<TMaterialEditorFrm>(3, set, from); }
