@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "admin/operatorset.h"
+#include "admin/rights.h"
 
 class TOperator {
 public:

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "admin/adminobjects.h"
+#include "app/gridrights.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "data/database.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     app.installTranslator(&qtTexts);
   WidgetPrompter prompter;
   SetPrompter(&prompter);
+  InstallGridRights();
   SetApplicationFont(app);
 
   // No exception may leave through Qt's frames; whatever reaches here is shown, then we end.

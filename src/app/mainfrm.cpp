@@ -76,12 +76,12 @@ void startCalculator(TmainFrm&) {
 
 const QList<TMainMenuEntry>& MainMenuEntries() {
   static const QList<TMainMenuEntry> entries = {
-      {kFile, "公司信息", 10000, [](TmainFrm&) { EditCompany(false); }, "company"},
+      {kFile, "公司信息", Right::CompanyProfile, [](TmainFrm&) { EditCompany(false); }, "company"},
       {kFile, "-", 0, nullptr, nullptr},
-      {kFile, "操作员及权限", 100001, [](TmainFrm&) { ShowOperators(); }, "operators"},
+      {kFile, "操作员及权限", Right::Operators, [](TmainFrm&) { ShowOperators(); }, "operators"},
       {kFile, "-", 0, nullptr, nullptr},
-      {kFile, "初始化数据...", 12, nullptr, nullptr},
-      {kFile, "备份设置与恢复", 10005, nullptr, "backup"},
+      {kFile, "初始化数据...", Right::ClearData, nullptr, nullptr},
+      {kFile, "备份设置与恢复", Right::Backup, nullptr, "backup"},
       {kFile, "-", 0, nullptr, nullptr},
       {kFile, "重新登陆", 0, [](TmainFrm& f) { f.Login(); }, "login"},
       {kFile, "更改我的登陆密码", 0, [](TmainFrm&) { ChangeMyPassword(); }, "password"},

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCompanyRight = 10000;
 constexpr int kShowTipsAtStart = 1;
 
 }  // namespace
@@ -46,7 +45,7 @@ int RunMainLoop(const std::function<int()>& messageLoop) {
     return 1;
   }
   RunCommand([&] {
-    if (CurrentOperator->HasRight(kCompanyRight) && !Company->IsSet())
+    if (CurrentOperator->HasRight(Right::CompanyProfile) && !Company->IsSet())
       mainFrm.RunMenuCommand(QStringLiteral("公司信息"));
   });
   RunCommand([&] {

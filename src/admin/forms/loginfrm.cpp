@@ -96,6 +96,6 @@ bool ExecuteLogin() {
   InitAdminObjects();
   TLoginFrm dialog(MainWindow());
   if (RunModal(&dialog) != QDialog::Accepted) return false;
-  ShowPrices = CurrentOperator->HasRight(15);
+  ShowPrices = CurrentOperator->HasRight(Right::SeePrices);
   return true;
 }

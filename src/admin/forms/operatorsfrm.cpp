@@ -129,7 +129,7 @@ void TOperatorsFrm::btnDelete1Click() {
 }
 
 void ShowOperators() {
-  CheckRight(100001, true);
+  CheckRight(Right::Operators, true);
   TOperatorsFrm window(MainWindow());
   RunModal(&window);
 }

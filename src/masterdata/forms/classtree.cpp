@@ -14,8 +14,6 @@
 #include "ui/base/qxpopupmenu.h"
 
 namespace {
-constexpr int kMaterialClassRight = 1;
-constexpr int kProductClassRight = 4;
 
 QString nodeText(const QString& code, const QString& name) { return code + QLatin1Char('-') + name; }
 }  // namespace
@@ -187,12 +185,12 @@ void TClassTree::showMenu(const QPoint& pos) {
 }
 
 TMaterialclassTree::TMaterialclassTree(QWidget* parent)
-    : TClassTree(new TMaterialclassSet, kMaterialClassRight, parent) {
+    : TClassTree(new TMaterialclassSet, Right::MaterialClasses, parent) {
   setObjectName(QStringLiteral("MaterialclassTree"));
 }
 
 TProductclassTree::TProductclassTree(QWidget* parent)
-    : TClassTree(new TProductclassSet, kProductClassRight, parent) {
+    : TClassTree(new TProductclassSet, Right::ProductClasses, parent) {
   setObjectName(QStringLiteral("ProductclassTree"));
 }
 

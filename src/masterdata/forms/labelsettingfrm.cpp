@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kRightCaptions = 13;
 
 QWidget* ownerOr(QWidget* parent) {
   if (parent) return parent;
@@ -22,7 +21,7 @@ QWidget* ownerOr(QWidget* parent) {
 
 template <typename Frm>
 bool runCaptionDialog(QWidget* parent) {
-  CheckRight(kRightCaptions, true);
+  CheckRight(Right::Options, true);
   Frm dialog(ownerOr(parent));
   return RunModal(&dialog) == QDialog::Accepted;
 }

@@ -21,7 +21,9 @@ QString TMaterialEditorFrm::caption(const QString& fieldName) const { return Mat
 bool TMaterialEditorFrm::editCaptions() { return EditMaterialCaptions(this); }
 
 void TMaterialEditorFrm::Add(const QString& classId, TMaterialSet* set, QWidget* from) {
-  runAdd<TMaterialEditorFrm>(2, classId, set, from);
+  runAdd<TMaterialEditorFrm>(Right::MaterialAdd, classId, set, from);
 }
 
-void TMaterialEditorFrm::Edit(TMaterialSet* set, QWidget* from) { runEdit<TMaterialEditorFrm>(3, set, from); }
+void TMaterialEditorFrm::Edit(TMaterialSet* set, QWidget* from) {
+  runEdit<TMaterialEditorFrm>(Right::MaterialEdit, set, from);
+}

@@ -11,7 +11,6 @@
 #include "ui/base/qxpopupmenu.h"
 
 namespace {
-constexpr int kRightExportBom = 14;
 }  // namespace
 
 TProductBomGrid::TProductBomGrid(QWidget* parent) : TqxBillGrid(parent), bomSet_(new TProductBomSet(this)) {
@@ -56,11 +55,11 @@ QToolButton* TProductBomGrid::AddMenuButton(QToolBar* bar) {
 }
 
 void TProductBomGrid::SaveToExcelClick() {
-  CheckRight(kRightExportBom, true);
+  CheckRight(Right::BomExport, true);
   ExportToExcel();
 }
 
 void TProductBomGrid::SaveToHtmlClick() {
-  CheckRight(kRightExportBom, true);
+  CheckRight(Right::BomExport, true);
   ExportToHtml();
 }

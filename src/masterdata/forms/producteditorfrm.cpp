@@ -16,7 +16,9 @@ QString TProductEditorFrm::caption(const QString& fieldName) const { return Prod
 bool TProductEditorFrm::editCaptions() { return EditProductCaptions(this); }
 
 void TProductEditorFrm::Add(const QString& classId, TProductSet* set, QWidget* from) {
-  runAdd<TProductEditorFrm>(5, classId, set, from);
+  runAdd<TProductEditorFrm>(Right::ProductAdd, classId, set, from);
 }
 
-void TProductEditorFrm::Edit(TProductSet* set, QWidget* from) { runEdit<TProductEditorFrm>(6, set, from); }
+void TProductEditorFrm::Edit(TProductSet* set, QWidget* from) {
+  runEdit<TProductEditorFrm>(Right::ProductEdit, set, from);
+}

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "admin/operator.h"
 #include "data/dataset.h"
 #include "data/prompter.h"
 #include "ui/base/command.h"
@@ -14,11 +13,8 @@
 #include "ui/grids/griddelegate.h"
 #include "ui/grids/griddialogs.h"
 #include "ui/grids/gridheader.h"
+#include "ui/grids/gridpermission.h"
 #include "ui/grids/gridview.h"
-
-namespace {
-constexpr int kRightExport = 10004;
-}
 
 TqxDBGrid::TqxDBGrid(QWidget* parent)
     : TqxGridBase(false, parent),
@@ -225,7 +221,7 @@ QString TqxDBGrid::noDataSetText() const {
 QString TqxDBGrid::htmlOpenQuestion(int) const { return QStringLiteral("\r\n导出成功,是否现在就打开?    "); }
 
 void TqxDBGrid::SaveLayoutClick() {
-  CheckRight(10006, true);
+  CheckGridPermission(TGridPermission::SaveLayout);
   // Saving that wrote no row is not reported as a success.
   if (SaveLayout(layoutId_ > 0 ? layoutId_ : Tag()))
     ShowInfo(QStringLiteral("列样式保存成功."));
@@ -239,7 +235,7 @@ void TqxDBGrid::FilterClick() {
 }
 
 void TqxDBGrid::ExportClick() {
-  CheckRight(kRightExport, true);
+  CheckGridPermission(TGridPermission::Export);
   if (DataSet() && DataSet()->Active()) RunDataExporter(DataSet(), VisibleColumnFields());
 }
 

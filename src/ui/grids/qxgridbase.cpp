@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "admin/operator.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/prompter.h"
@@ -27,13 +26,10 @@
 #include "ui/grids/gridfooter.h"
 #include "ui/grids/gridheader.h"
 #include "ui/grids/gridlayout.h"
+#include "ui/grids/gridpermission.h"
 #include "ui/grids/gridview.h"
 
 namespace {
-
-constexpr int kRightPickColumns = 10008;
-constexpr int kRightSaveLayout = 10006;
-constexpr int kRightExport = 10004;
 
 // Nothing on this desktop opens workbooks, so the written file is all the operator gets: it is
 // kept, offered for saving where the operator wants it, and where it ends up is said.
@@ -379,17 +375,17 @@ void TqxGridBase::SortClick() {
 }
 
 void TqxGridBase::PickColumnsClick() {
-  CheckRight(kRightPickColumns, true);
+  CheckGridPermission(TGridPermission::PickColumns);
   if (RunColumnChooser(view_, model_->Columns(), secondKind_)) applyColumnsToView();
 }
 
 void TqxGridBase::SaveToExcelClick() {
-  CheckRight(kRightExport, true);
+  CheckGridPermission(TGridPermission::Export);
   ExportToExcel();
 }
 
 void TqxGridBase::SaveToHtmlClick() {
-  CheckRight(kRightExport, true);
+  CheckGridPermission(TGridPermission::Export);
   ExportToHtml();
 }
 

@@ -3,12 +3,12 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
-#include "admin/operator.h"
 #include "data/dataset.h"
 #include "data/prompter.h"
 #include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddialogs.h"
+#include "ui/grids/gridpermission.h"
 #include "ui/grids/gridview.h"
 
 TqxGridcx::TqxGridcx(QWidget* parent) : TqxGridBase(true, parent) {
@@ -50,7 +50,7 @@ QString TqxGridcx::htmlOpenQuestion(int records) const {
 }
 
 void TqxGridcx::SaveLayoutClick() {
-  CheckRight(10006, true);
+  CheckGridPermission(TGridPermission::SaveLayout);
   if (SaveLayout(Tag())) ShowInfo(QStringLiteral("列样式保存成功."));
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// Answers the grids' permission questions with the logged-in operator's rights.
+void InstallGridRights();
