@@ -9,6 +9,8 @@ MOCHUAN_TEST_PG="$(bash "$root/scripts/pg-test-server.sh" start)"
 export MOCHUAN_TEST_PG
 trap 'bash "$root/scripts/pg-test-server.sh" stop' EXIT
 export QT_QPA_PLATFORM=offscreen
+# This script provides the server and every tool: a test that finds one missing fails, as on CI.
+export CI="${CI:-1}"
 
 cd "$root/build"
 ctest --output-on-failure --timeout 1200 -j1

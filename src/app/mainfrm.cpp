@@ -133,9 +133,7 @@ void TmainFrm::FormCreate() {
   setWindowTitle(QStringLiteral("%1 - %2").arg(ProductInfo().Name, ProductInfo().Edition));
   // The whole screen also where no window manager maximises (a bare X server, a kiosk).
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-  const QDate today = QDate::currentDate();
-  ui->Label2->setText(DateLabelText(today));
-  ui->Label3->setText(::LunarLabelText(today));
+  ShowDate(QDate::currentDate());
   ui->Image1->setPixmap(QPixmap(QStringLiteral(":/images/splash.png"))
                             .scaledToWidth(ui->Panel1->minimumWidth() - 16, Qt::SmoothTransformation));
   buildMenu();
@@ -273,6 +271,11 @@ QString TmainFrm::StatusText(int panel) const { return panels_.value(panel) ? pa
 QString TmainFrm::OperatorText() const { return ui->lblLoginId1->text(); }
 QString TmainFrm::DateText() const { return ui->Label2->text(); }
 QString TmainFrm::LunarText() const { return ui->Label3->text(); }
+
+void TmainFrm::ShowDate(const QDate& day) {
+  ui->Label2->setText(DateLabelText(day));
+  ui->Label3->setText(::LunarLabelText(day));
+}
 
 QString TmainFrm::DateLabelText(const QDate& day) {
   static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};

@@ -63,6 +63,8 @@ public:
 
   // "2007年11月13日 星期二": the date label's text.
   static QString DateLabelText(const QDate& day);
+  // Puts `day` into the side panel's date and lunar labels (today's date when the window opens).
+  void ShowDate(const QDate& day);
 
 signals:
   // After the close handler has run: the message loop may end.

@@ -29,8 +29,12 @@ QString NextDocCode(const QString& stem, const QString& highest) {
 }
 
 QString NewDocCode(const QString& prefix, const QString& table) {
+  return NewDocCode(prefix, table, Database->ServerDate().date());
+}
+
+QString NewDocCode(const QString& prefix, const QString& table, const QDate& day) {
   checkTableName(table);
-  const QString stem = prefix + Database->ServerDate().toString(QStringLiteral("yyMM"));
+  const QString stem = prefix + day.toString(QStringLiteral("yyMM"));
   SharedRecordSet->Open(QStringLiteral("select max(Code) from %1 where Code like :Stem").arg(table),
                         {DBParam(QStringLiteral("Stem"), stem + QLatin1Char('%'))});
   const QVariant highest = SharedRecordSet->Value0();

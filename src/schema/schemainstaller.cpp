@@ -151,7 +151,7 @@ void ExecRawSql(TDatabase& db, const QString& sql) {
   if (!q.exec(sql)) throw EError(q.lastError().databaseText().trimmed() + QStringLiteral("\r\n") + sql);
 }
 
-void InstallSchema(TDatabase& db) {
+void InstallSchema(TDatabase& db, const std::function<void()>& beforeCommit) {
   const QString tables =
       readResource(db.IsSqlServer() ? QStringLiteral("postgresql.sql") : QStringLiteral("sqlite.sql"));
   const QString seeds = readResource(QStringLiteral("seed.sql"));
@@ -166,6 +166,7 @@ void InstallSchema(TDatabase& db) {
       ExecRawSql(db, QStringLiteral("PRAGMA application_id = %1").arg(kSqliteApplicationId));
       ExecRawSql(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     }
+    if (beforeCommit) beforeCommit();
   });
 }
 

@@ -4,13 +4,16 @@
 // The program itself never creates tables; mochuan-initdb and the test fixtures call this.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDatabase;
 
 // Creates tables, views and seed rows in the database `db` is connected to, in one transaction.
 // Errors raise EError (the database's message, a line break and the statement); nothing of a
-// failed installation stays behind.
-void InstallSchema(TDatabase& db);
+// failed installation stays behind. `beforeCommit` runs last inside the transaction, when every
+// table, seed row and header stamp is written: tests raise there to prove a late failure undoes
+// all of it.
+void InstallSchema(TDatabase& db, const std::function<void()>& beforeCommit = {});
 
 // True when the connected database already holds our schema (it has the table "operator").
 bool SchemaInstalled(TDatabase& db);

@@ -58,4 +58,37 @@ TEST(PasswordHash, ValuesStoredAsTypedAreNotHashes) {
   }
 }
 
+struct KnownHash {
+  const char* password;  // UTF-8
+  const char* stored;
+};
+
+// Hashes as existing databases hold them, computed outside the program (Python's
+// hashlib.pbkdf2_hmac('sha256', password.encode('utf-8'), salt, iterations, 32), salt and key in
+// standard base64). A change of text encoding, digest, key length or layout of the stored form
+// would lock every operator of those databases out: these must keep verifying.
+TEST(PasswordHash, HashesStoredByEarlierVersionsStillVerify) {
+  const KnownHash known[] = {
+      {"", "pbkdf2-sha256$15000$AAECAwQFBgcICQoLDA0ODw==$3vuLEToE6laDL4XoM2T+fxZ/ip9jrDcj9Kqvt/4kBJ8="},
+      {"secret", "pbkdf2-sha256$15000$AAECAwQFBgcICQoLDA0ODw==$MQqdxyeKELxv45dWl8yoD5M7IVhhGPj1T4twmHVFAsA="},
+      {"密码123", "pbkdf2-sha256$15000$AAECAwQFBgcICQoLDA0ODw==$AXzKBShoDi2ert3KE1TTyTQ1CGY56m9NaF2sRKoIyMk="},
+      {"admin", "pbkdf2-sha256$1000$bW9jaHVhbi1zYWx0$Nm/gRccbjsVaDRH+ALGsxv2NPVxuZbTwHP4makreUKE="},
+  };
+  for (const KnownHash& k : known) {
+    const QString password = QString::fromUtf8(k.password);
+    const QString stored = QString::fromLatin1(k.stored);
+    SCOPED_TRACE(k.password);
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_TRUE(VerifyPassword(password, stored));
+    EXPECT_FALSE(VerifyPassword(password + QLatin1Char('x'), stored));
+  }
+  // What is written today has the same layout, count and sizes.
+  const QStringList parts = HashPassword(QStringLiteral("secret")).split(QLatin1Char('$'));
+  ASSERT_EQ(parts.size(), 4);
+  EXPECT_EQ(parts[0], QStringLiteral("pbkdf2-sha256"));
+  EXPECT_EQ(parts[1], QStringLiteral("15000"));
+  EXPECT_EQ(QByteArray::fromBase64(parts[2].toLatin1()).size(), 16);
+  EXPECT_EQ(QByteArray::fromBase64(parts[3].toLatin1()).size(), 32);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window: its menus, toolbar and popup menu, the rights of guarded commands, the side
 // panel and status bar, the login, and the close handler.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -41,8 +42,12 @@ protected:
     AdminUiTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     SetProductStrings();
+    openedBetween[0] = QDate::currentDate();
     frm = std::make_unique<TmainFrm>();
+    openedBetween[1] = QDate::currentDate();
   }
+  // The days at the start and the end of opening the window (the same but around midnight).
+  QDate openedBetween[2];
   void TearDown() override {
     frm.reset();
     AutoBackupHook = nullptr;
@@ -216,11 +221,16 @@ TEST_P(MainFrmTest, StatusBarEntryShowsAndHidesTheBarWithItsTick) {
 }
 
 TEST_P(MainFrmTest, SidePanelAndStatusBarShowDateOperatorAndDataSource) {
-  const QDate today = QDate::currentDate();
   EXPECT_EQ(frm->objectName(), QStringLiteral("mainFrm"));
-  EXPECT_EQ(frm->DateText(), TmainFrm::DateLabelText(today));
-  EXPECT_EQ(frm->LunarText(), LunarLabelText(today));
-  EXPECT_FALSE(frm->LunarText().trimmed().isEmpty());
+  // Opened today: the day the window was opened on, taken once on each side of opening it.
+  EXPECT_THAT((QStringList{TmainFrm::DateLabelText(openedBetween[0]), TmainFrm::DateLabelText(openedBetween[1])}),
+              ::testing::Contains(frm->DateText()));
+  EXPECT_THAT((QStringList{LunarLabelText(openedBetween[0]), LunarLabelText(openedBetween[1])}),
+              ::testing::Contains(frm->LunarText()));
+  // What a given day shows, stated independently.
+  frm->ShowDate(QDate(2005, 2, 21));
+  EXPECT_EQ(frm->DateText(), QStringLiteral("2005年02月21日 星期一"));
+  EXPECT_EQ(frm->LunarText(), QStringLiteral("乙酉 鸡年 正月十三"));
   EXPECT_EQ(frm->StatusText(0), Database->DataSource());
   EXPECT_TRUE(frm->OperatorText().isEmpty());
   EXPECT_TRUE(frm->StatusText(1).isEmpty());

@@ -6,7 +6,11 @@
 
 namespace {
 
-QString thisMonth() { return Database->ServerDate().toString("yyMM"); }
+// A day of its own: the counting does not depend on when the test runs (nor races month end).
+const QDate kDay(2026, 3, 31);
+const QString kMonth = QStringLiteral("2603");
+
+QString code(const QString& prefix, const QString& table) { return NewDocCode(prefix, table, kDay); }
 
 void insertHeader(const QString& table, int id, const QString& code) {
   const QString extra = table == "materialsin" ? ",TypeId" : table == "materialsout" ? ",TouchanId" : "";
@@ -44,23 +48,32 @@ class DocCodeTest : public DbTest {};
 INSTANTIATE_DB_TEST(DocCodeTest);
 
 TEST_P(DocCodeTest, CountsPerTableAndMonthWithoutFillingGaps) {
-  const QString month = thisMonth();
-  EXPECT_EQ(NewDocCode("MI", "materialsin"), "MI" + month + "0001");
+  const QString month = kMonth;
+  EXPECT_EQ(code("MI", "materialsin"), "MI" + month + "0001");
   insertHeader("materialsin", 1, "MI" + month + "0001");
-  EXPECT_EQ(NewDocCode("MI", "materialsin"), "MI" + month + "0002");
+  EXPECT_EQ(code("MI", "materialsin"), "MI" + month + "0002");
   // Receipts of finished products share the prefix but count on their own; issues use MT.
-  EXPECT_EQ(NewDocCode("MI", "productsin"), "MI" + month + "0001");
-  EXPECT_EQ(NewDocCode("MT", "materialsout"), "MT" + month + "0001");
+  EXPECT_EQ(code("MI", "productsin"), "MI" + month + "0001");
+  EXPECT_EQ(code("MT", "materialsout"), "MT" + month + "0001");
 
   insertHeader("materialsin", 2, "MI" + month + "0041");
   insertHeader("materialsin", 3, "MI" + month + "0005");
-  EXPECT_EQ(NewDocCode("MI", "materialsin"), "MI" + month + "0042");
+  EXPECT_EQ(code("MI", "materialsin"), "MI" + month + "0042");
 
   // Higher numbers of an earlier month do not count.
   insertHeader("productsin", 1, "MI07119999");
-  EXPECT_EQ(NewDocCode("MI", "productsin"), "MI" + month + "0001");
+  EXPECT_EQ(code("MI", "productsin"), "MI" + month + "0001");
 
   insertHeader("materialsout", 1, "MT" + month + "9999");
-  EXPECT_THROW(NewDocCode("MT", "materialsout"), EError);
-  EXPECT_THROW(NewDocCode("MI", "materialsin; drop table Materials"), EError);
+  EXPECT_THROW(code("MT", "materialsout"), EError);
+  EXPECT_THROW(code("MI", "materialsin; drop table Materials"), EError);
+}
+
+// Without a day the server's month counts; the month is read on both sides of the call, so a run
+// across the turn of a month still knows both candidates.
+TEST_P(DocCodeTest, TheServersMonthCountsByDefault) {
+  const QString before = Database->ServerDate().toString("yyMM");
+  const QString made = NewDocCode("MI", "materialsin");
+  const QString after = Database->ServerDate().toString("yyMM");
+  EXPECT_TRUE(made == "MI" + before + "0001" || made == "MI" + after + "0001") << made.toStdString();
 }

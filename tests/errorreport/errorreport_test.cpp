@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <sys/utsname.h>
 
 #include "admin/company.h"
 #include "data/inifile.h"
@@ -17,6 +18,21 @@
 #include "support/productinfo.h"
 
 namespace {
+
+// The system line as the machine itself tells it: the distribution's name from /etc/os-release
+// and the kernel from uname(2).
+QString expectedOsLine() {
+  QString pretty;
+  QFile release(QStringLiteral("/etc/os-release"));
+  if (release.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : release.readAll().split('\n'))
+      if (line.startsWith("PRETTY_NAME=")) pretty = QString::fromUtf8(line.mid(12)).remove(QLatin1Char('"'));
+  utsname u{};
+  uname(&u);
+  return QStringLiteral("%1 Kernel %2 %3 %4")
+      .arg(pretty, QString::fromLatin1(u.sysname).toLower(), QString::fromLatin1(u.release),
+           QString::fromLatin1(u.machine));
+}
 
 TErrorReportFacts sampleFacts() {
   TErrorReportFacts f;
@@ -100,8 +116,7 @@ TEST(ReportText, CollectsProductCompanySystemAndTime) {
   EXPECT_EQ(f.ProductName, QStringLiteral("墨川生产管理系统"));
   EXPECT_EQ(f.ProductVersion, QStringLiteral("单机版 1.2.71113 Build071113"));
   EXPECT_EQ(f.CompanyName, QStringLiteral("墨川机械"));
-  EXPECT_EQ(f.OS, OsDescription());
-  EXPECT_FALSE(f.OS.isEmpty());
+  EXPECT_EQ(f.OS, expectedOsLine());
   EXPECT_EQ(f.ActiveForm, QStringLiteral("mainFrm"));
   EXPECT_EQ(f.ActiveControl, QStringLiteral("edt1"));
   EXPECT_EQ(f.ExceptionClass, QStringLiteral("EError"));

@@ -2,6 +2,8 @@
 // title clicks) and written back, stepping directions and moving priorities.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "support/sortchoice.h"
@@ -65,10 +67,35 @@ TEST_F(SortChoiceTest, ReadsSortTextsAndWritesThemBack) {
   }
 }
 
+// The text the dialog writes is what the dataset sorts by: the later date first, and on the same
+// date the names ascending; the direction stepped back to none drops the name from the order.
 TEST_F(SortChoiceTest, WrittenTextsSortTheDataSet) {
-  choice.SetSortString(QStringLiteral("\"Unit Date\" DESC,Name"));
   ds.CreateDataSet();
-  EXPECT_NO_THROW(ds.SetSort(choice.SortString()));
+  const struct {
+    const char* code;
+    const char* name;
+    int day;
+  } rows[] = {{"A", "乙", 1}, {"B", "甲", 2}, {"C", "丙", 1}, {"D", "甲", 1}, {"E", "乙", 2}};
+  for (const auto& r : rows) {
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Code"))->SetAsString(QLatin1String(r.code));
+    ds.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromUtf8(r.name));
+    ds.FieldByName(QStringLiteral("Unit Date"))->SetAsDateTime(QDateTime(QDate(2026, 1, r.day), QTime(8, 0)));
+    ds.Post();
+  }
+  const auto codes = [&] {
+    QString out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out += ds.FieldByName(QStringLiteral("Code"))->AsString();
+    return out;
+  };
+  // Names compare by their code points: 丙 (U+4E19) < 乙 (U+4E59) < 甲 (U+7532).
+  choice.SetSortString(QStringLiteral("\"Unit Date\" DESC,Name"));
+  ds.SetSort(choice.SortString());
+  EXPECT_EQ(codes(), QStringLiteral("EBCAD"));
+
+  choice.SetSortString(QStringLiteral("Name DESC,Code DESC"));
+  ds.SetSort(choice.SortString());
+  EXPECT_EQ(codes(), QStringLiteral("DBEAC"));
 }
 
 TEST_F(SortChoiceTest, UnplaceableTextsRaiseAndLeaveTheListAlone) {

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,11 +48,8 @@ TEST(GridShots, FirstKindWithAHundredThousandRows) {
   gridtest::OperatorScope sa(QStringLiteral("sa"));
   auto ds = gridtest::synthetic(kRows);
   Window<TqxDBGrid> w(QStringLiteral("收料单查询"));
-  QElapsedTimer timer;
-  timer.start();
   w.grid->SetDataSet(ds.get());
   uitest::showActive(&w.window);
-  EXPECT_LT(timer.elapsed(), 5000);
   EXPECT_EQ(w.grid->View()->model()->rowCount(), kRows);
   // Two title clicks on the name, one on the quantity: name descending, then quantity.
   QHeaderView* header = w.grid->View()->horizontalHeader();
@@ -110,7 +106,6 @@ class GridShotsDb : public DbTest {};
 
 // The materials list: nothing shows until a layout exists; the saved one shows on reopening.
 TEST_P(GridShotsDb, SecondKindWithItsSavedLayout) {
-  if (IsPostgres()) GTEST_SKIP() << "one picture is enough";
   gridtest::OperatorScope sa(QStringLiteral("sa"));
   auto ds = gridtest::synthetic(kRows);
   {

@@ -307,6 +307,25 @@ TEST_P(BomUiTest, ExportingTheLinesNeedsTheBomExportRight) {
   SetUrlOpener(previousOpener);
 }
 
+// Right 15 decides at login whether prices show: without it the lines show neither the
+// material's price nor the amount, and no footer total gives the amount away.
+TEST_P(BomUiTest, PriceAmountAndTotalShowOnlyWithRight15) {
+  for (const bool seePrices : {true, false}) {
+    SCOPED_TRACE(seePrices ? "with right 15" : "without right 15");
+    ShowPrices = seePrices;
+    TProductBomGrid grid;
+    grid.LoadProduct(1);
+    const QStringList captions = grid.VisibleCaptions();
+    EXPECT_EQ(captions.contains(QStringLiteral("价格")), seePrices);
+    EXPECT_EQ(captions.contains(QStringLiteral("金额")), seePrices);
+    QStringList footer;
+    for (int c = 0; c < grid.View()->model()->columnCount(); ++c)
+      if (!grid.View()->isColumnHidden(c) && !grid.FooterText(c).isEmpty()) footer << grid.FooterText(c);
+    // 2 x 2.5 + 8 x 0.1
+    EXPECT_EQ(footer, seePrices ? QStringList{QStringLiteral("5.80")} : QStringList{});
+  }
+}
+
 INSTANTIATE_DB_TEST(BomUiTest);
 
 }  // namespace

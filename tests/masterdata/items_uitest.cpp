@@ -2,12 +2,15 @@
 // tree and search strip narrowing the list, rights, the editor's OK path and the picks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +34,7 @@
 #include "schema/demodata.h"
 #include "support/batchupdate.h"
 #include "data/errors.h"
+#include "ui/base/command.h"
 #include "ui/base/qxedit.h"
 
 namespace {
@@ -151,42 +155,147 @@ TEST_P(ItemsUiTest, AddingAMaterialFilesItUnderTheChosenClassAndRounds) {
   EXPECT_EQ(window.Grid()->ItemSet()->IdFld->AsInteger(), 5);
 }
 
-TEST_P(ItemsUiTest, EditorKeepsWhatWasTypedWhenTheDatabaseRefuses) {
+TEST_P(ItemsUiTest, EditorKeepsWhatWasTypedAfterABadNumber) {
   TMaterialsInfoFrm window;
   TItemSet* set = window.Grid()->ItemSet();
   ASSERT_TRUE(set->Query()->Locate(QStringLiteral("Id"), 1));
   ModalScript modal;
   QString textAfterRefusal;
+  int closedAfterRefusal = -1;
   modal.Then([&](QDialog* dlg) {
+    QSignalSpy closed(dlg, &QDialog::finished);
     EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtCode1")))->text(),
               QStringLiteral("M-1"));
     // Free entry in edit mode: a letter in a number box fails the conversion.
     auto* price = qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtPrice1")));
     price->setText(QStringLiteral("12x"));
-    EXPECT_EQ(pressOk(dlg), QDialog::Rejected);
-    EXPECT_TRUE(dlg->isVisible() || !dlg->result());
+    pressOk(dlg);
+    closedAfterRefusal = closed.count();
     textAfterRefusal = price->text();
     price->setText(QStringLiteral("12"));
     return pressOk(dlg);
   });
   window.ToolAction(QStringLiteral("修改"))->trigger();
   ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(closedAfterRefusal, 0);
   EXPECT_EQ(textAfterRefusal, QStringLiteral("12x"));
   EXPECT_EQ(prompter.Texts(), QStringList{"价格: '12x' 不是有效的数值."});
   EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select Price from materials where Id=1")).toDouble(), 12.0);
   EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);
 }
 
-TEST_P(ItemsUiTest, RightsGuardTheEditorsAndPricesFollowRight15) {
-  CurrentOperator->SetRights(RightsText({1}));
+// The class chosen in the tree is deleted by another operator while the new material is typed:
+// the database refuses the row, the dialog stays with every box as typed, nothing is stored and
+// the list gains no row; once the class exists again the same OK stores exactly one row.
+TEST_P(ItemsUiTest, EditorStaysWithWhatWasTypedWhenTheDatabaseRefuses) {
+  exec("insert into materialclass(Code,Name) values('03','五金')");
+  TMaterialsInfoFrm window;
+  selectClass(window.Tree(), QStringLiteral("03"));
+  TItemSet* set = window.Grid()->ItemSet();
+  const int rowsBefore = set->Query()->RecordCount();
+  ModalScript modal;
+  int closedAfterRefusal = -1;
+  QStringList boxesAfterRefusal;
+  int storedAfterRefusal = -1;
+  modal.Then([&](QDialog* dlg) {
+    QSignalSpy closed(dlg, &QDialog::finished);
+    fillAndOk({{"edtCode1", "M-7"}, {"edtName1", "合页"}, {"edtPrice1", "4.5"}})(dlg);
+    closedAfterRefusal = closed.count();
+    for (const char* name : {"edtCode1", "edtName1", "edtPrice1"})
+      boxesAfterRefusal << qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QLatin1String(name)))->text();
+    storedAfterRefusal = count(QStringLiteral("select count(*) from materials where Code='M-7'"));
+    exec("insert into materialclass(Code,Name) values('03','五金')");
+    return pressOk(dlg);
+  });
+  Database->Execute(QStringLiteral("delete from materialclass where Code='03'"));
+  window.ToolAction(QStringLiteral("添加"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(closedAfterRefusal, 0);
+  EXPECT_EQ(boxesAfterRefusal, (QStringList{"M-7", "合页", "4.5"}));
+  EXPECT_EQ(storedAfterRefusal, 0);
+  const QString classCaption = MaterialCaption(QStringLiteral("ClassId"));
+  // PostgreSQL names the column; SQLite says only that a foreign key failed.
+  const QString refusal = IsPostgres()
+                              ? QStringLiteral("“%1”所指的记录已不存在,它可能已被其他操作员删除.").arg(classCaption)
+                              : QStringLiteral("所指的记录已不存在,它可能已被其他操作员删除.");
+  EXPECT_EQ(prompter.Texts(), QStringList{refusal});
+  EXPECT_EQ(count(QStringLiteral("select count(*) from materials where Code='M-7' and ClassId='03'")), 1);
+  EXPECT_EQ(set->Query()->RecordCount(), rowsBefore + 1);
+  EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);
+}
+
+struct RightCase {
+  const char* command;
+  int right;
+  bool products;  // the products window, else the materials window
+  std::function<void(TItemsInfoFrm&)> run;
+};
+
+// Every command of the two lists that needs a right, run by an operator holding every other
+// right: exactly the refusal naming that right, no dialog, no input box, no question, nothing
+// written.
+TEST_P(ItemsUiTest, EachCommandIsRefusedWithoutItsRight) {
+  const auto tool = [this](const char* caption) {
+    return [this, caption](TItemsInfoFrm& w) {
+      selectClass(w.Tree(), QStringLiteral("01"));  // products are added only under a class
+      w.ToolAction(QString::fromUtf8(caption))->trigger();
+    };
+  };
+  const auto tree = [this](void (TClassTree::*command)()) {
+    return [this, command](TItemsInfoFrm& w) {
+      selectClass(w.Tree(), QStringLiteral("01"));
+      RunCommand([&] { (w.Tree()->*command)(); });
+    };
+  };
+  const RightCase cases[] = {
+      {"原料 添加", Right::MaterialAdd, false, tool("添加")},
+      {"原料 修改", Right::MaterialEdit, false, tool("修改")},
+      {"原料分类 添加子类", Right::MaterialClasses, false, tree(&TClassTree::AddSubclass)},
+      {"原料分类 修改", Right::MaterialClasses, false, tree(&TClassTree::RenameClass)},
+      {"原料分类 删除", Right::MaterialClasses, false, tree(&TClassTree::DeleteClass)},
+      {"产品 添加", Right::ProductAdd, true, tool("添加")},
+      {"产品 修改", Right::ProductEdit, true, tool("修改")},
+      {"产品分类 添加子类", Right::ProductClasses, true, tree(&TClassTree::AddSubclass)},
+      {"产品分类 修改", Right::ProductClasses, true, tree(&TClassTree::RenameClass)},
+      {"产品分类 删除", Right::ProductClasses, true, tree(&TClassTree::DeleteClass)},
+  };
+  const QString stored = QStringLiteral(
+      "select (select count(*) from materials) + (select count(*) from products) * 100 + "
+      "(select count(*) from materialclass) * 10000 + (select count(*) from productclass) * 1000000");
+  const int before = count(stored);
+  for (const RightCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    QList<int> others;
+    for (int n = 1; n <= 15; ++n)
+      if (n != c.right) others << n;
+    CurrentOperator->SetRights(RightsText(others));
+    prompter.shown.clear();
+    prompter.inputPrompts.clear();
+    std::unique_ptr<TItemsInfoFrm> window;
+    if (c.products)
+      window = std::make_unique<TProductsInfoFrm>();
+    else
+      window = std::make_unique<TMaterialsInfoFrm>();
+    ASSERT_TRUE(window->Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 1));
+    ModalScript modal;  // a dialog opening is a failure
+    c.run(*window);
+    EXPECT_TRUE(modal.Shown.isEmpty());
+    EXPECT_TRUE(prompter.inputPrompts.isEmpty());
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(c.right)});
+    EXPECT_EQ(count(stored), before);
+  }
+}
+
+TEST_P(ItemsUiTest, PricesFollowRight15) {
+  CurrentOperator->SetRights(RightsText({1, 2, 3}));
   ShowPrices = false;
   TMaterialsInfoFrm window;
-  ModalScript modal;  // no dialog may open
-  window.ToolAction(QStringLiteral("添加"))->trigger();
-  window.ToolAction(QStringLiteral("修改"))->trigger();
-  EXPECT_EQ(prompter.shown.size(), 2);
   EXPECT_FALSE(window.Grid()->ItemSet()->FirstNumberFld()->Visible());
-  for (const QString& caption : window.Grid()->VisibleCaptions()) EXPECT_NE(caption, QStringLiteral("价格"));
+  EXPECT_FALSE(window.Grid()->VisibleCaptions().contains(QStringLiteral("价格")));
+  ShowPrices = true;
+  TMaterialsInfoFrm seeing;
+  EXPECT_TRUE(seeing.Grid()->VisibleCaptions().contains(QStringLiteral("价格")));
 }
 
 // Without the right to see prices the price box is hidden; saving the record writes the stored
@@ -255,6 +364,8 @@ TEST_P(ItemsUiTest, ListKeysAddEditDeleteAndPick) {
   QApplication::setActiveWindow(&window);
   QTableView* view = window.Grid()->View();
   view->setFocus();
+  // The list comes in the server's order (PostgreSQL's need not be the order of insertion).
+  ASSERT_TRUE(window.Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 1));
   ModalScript modal;
   modal.Then([](QDialog* dlg) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->findChild<QWidget*>(QStringLiteral("edtCode1")))->text(), QString());

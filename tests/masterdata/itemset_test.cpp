@@ -126,21 +126,46 @@ TEST_P(ItemSetTest, ProductFirstNumberIsF1AndAlwaysVisible) {
 
 // The refusal reaches the operator in words naming the column by its caption (where the database
 // names the column at all); its own text and the statement are the details.
-TEST_P(ItemSetTest, ConflictWithTheDatabaseLeavesTheRecordAndRaises) {
-  TMaterialSet set;
-  set.OpenAll();
-  set.Query()->Append();
-  set.ClassIdFld->SetAsString(QStringLiteral("99"));  // no such class
-  try {
-    set.Save();
-    ADD_FAILURE() << "saved";
-  } catch (const EInputError& e) {
-    EXPECT_EQ(e.Message(), IsPostgres() ? QStringLiteral("“分类编码”所指的记录已不存在,它可能已被其他操作员删除.")
-                                        : QStringLiteral("所指的记录已不存在,它可能已被其他操作员删除."));
-    EXPECT_TRUE(e.Details().contains(QStringLiteral("insert into Materials"))) << e.Details().toStdString();
+// A refused insert leaves the record being entered, without the key it was about to get; the
+// corrected retry then writes exactly one row, under the first key.
+TEST_P(ItemSetTest, RefusedSaveKeepsTheEntryWithoutAKeyAndTheRetryWritesOneRow) {
+  TMaterialSet materials;
+  TProductSet products;
+  const struct {
+    TItemSet* set;
+    const char* table;
+  } kinds[] = {{&materials, "materials"}, {&products, "products"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.table);
+    TItemSet& set = *kind.set;
+    const QString rows = QStringLiteral("select count(*) from %1").arg(QLatin1String(kind.table));
+    set.OpenAll();
+    set.Query()->Append();
+    set.ClassIdFld->SetAsString(QStringLiteral("99"));  // no such class
+    set.CodeFld->SetAsString(QStringLiteral("A1"));
+    try {
+      set.Save();
+      ADD_FAILURE() << "saved";
+    } catch (const EInputError& e) {
+      EXPECT_EQ(e.Message(), IsPostgres() ? QStringLiteral("“分类编码”所指的记录已不存在,它可能已被其他操作员删除.")
+                                          : QStringLiteral("所指的记录已不存在,它可能已被其他操作员删除."));
+      EXPECT_TRUE(e.Details().contains(QStringLiteral("insert into"), Qt::CaseInsensitive)) << e.Details().toStdString();
+    }
+    EXPECT_EQ(set.Query()->State(), TDataSetState::Insert);
+    EXPECT_EQ(set.IdFld->AsInteger(), 0);
+    EXPECT_EQ(set.CodeFld->AsString(), QStringLiteral("A1"));
+    EXPECT_EQ(count(rows), 0);
+
+    set.ClassIdFld->SetAsString(QStringLiteral("03"));
+    ASSERT_TRUE(set.Save());
+    EXPECT_EQ(set.Query()->State(), TDataSetState::Browse);
+    EXPECT_EQ(set.IdFld->AsInteger(), 1);
+    EXPECT_EQ(count(rows), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where Id=1 and ClassId='03' and Code='A1'")
+                        .arg(QLatin1String(kind.table))),
+              1);
+    EXPECT_EQ(set.Query()->RecordCount(), 1);
   }
-  EXPECT_EQ(set.Query()->State(), TDataSetState::Insert);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 0);
 }
 
 // A record another operator deleted meanwhile: the delete says so and the list is read again,

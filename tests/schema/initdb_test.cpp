@@ -49,7 +49,7 @@ int sqliteCount(const QString& file, const QString& sql) {
 class InitDbTool : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!QFileInfo(tool()).isExecutable()) GTEST_SKIP() << "mochuan-initdb is not built";
+    if (!QFileInfo(tool()).isExecutable()) SKIP_OR_FAIL_UNDER_CI("mochuan-initdb is not built beside the tests");
   }
   QTemporaryDir dir;
 };
@@ -173,7 +173,7 @@ TEST_F(InitDbTool, RejectsBadArguments) {
 }
 
 TEST_F(InitDbTool, InstallsIntoPostgresqlAndRebuildsOnlyWithForce) {
-  if (!PgConfigured()) GTEST_SKIP() << "MOCHUAN_TEST_PG not set";
+  if (!PgConfigured()) SKIP_OR_FAIL_UNDER_CI("MOCHUAN_TEST_PG is not set: the PostgreSQL half must run under CI");
   const QString name = QStringLiteral("mochuan_initdb_%1").arg(QCoreApplication::applicationPid());
   PgRecreateDatabase(name);
   // The fixture's connection string holds the server settings; the tool takes libpq keywords.

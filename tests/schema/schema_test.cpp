@@ -343,12 +343,44 @@ TEST_P(SchemaTest, SchemaCanBeDroppedAndInstalledAgain) {
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from keyvalue")).toInt(), 34);
 }
 
-TEST_P(SchemaTest, FailedInstallationLeavesNothingBehind) {
+TEST_P(SchemaTest, InstallingOverOurTablesFailsWithoutDoublingTheSeedRows) {
   // The tables exist already, so the first statement fails; the seed rows must not double.
   EXPECT_THROW(InstallSchema(*Database), EError);
   EXPECT_EQ(Database->TransactionLevel(), 0);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from keyvalue")).toInt(), 34);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from operator")).toInt(), 1);
+}
+
+// Every table, view, seed row and header stamp is written, then the installation fails: an
+// installer that committed statement by statement would leave all of it behind.
+TEST_P(SchemaTest, FailureAtTheEndOfInstallationLeavesNothingBehind) {
+  DropSchema(*Database);
+  if (!IsPostgres()) {  // as a new file: no stamp in its header
+    exec(QStringLiteral("PRAGMA application_id = 0"));
+    exec(QStringLiteral("PRAGMA user_version = 0"));
+  }
+  const QString userTables =
+      IsPostgres() ? QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema()")
+                   : QStringLiteral("select count(*) from sqlite_master where name not like 'sqlite%'");
+  ASSERT_EQ(scalar(userTables).toInt(), 0);
+  bool reachedTheEnd = false;
+  EXPECT_THROW(InstallSchema(*Database,
+                             [&] {
+                               reachedTheEnd = true;
+                               EXPECT_GT(scalar(userTables).toInt(), 15);
+                               EXPECT_EQ(scalar(QStringLiteral("select count(*) from keyvalue")).toInt(), 34);
+                               EXPECT_EQ(scalar(QStringLiteral("select count(*) from operator")).toInt(), 1);
+                               throw EError(QStringLiteral("injected"));
+                             }),
+               EError);
+  EXPECT_TRUE(reachedTheEnd);
+  EXPECT_EQ(Database->TransactionLevel(), 0);
+  EXPECT_EQ(scalar(userTables).toInt(), 0);
+  EXPECT_FALSE(SchemaInstalled(*Database));
+  if (!IsPostgres()) {
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA application_id")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+  }
 }
 
 INSTANTIATE_DB_TEST(SchemaTest);

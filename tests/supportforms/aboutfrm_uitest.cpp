@@ -108,10 +108,10 @@ TEST_F(HelpActionsTest, AboutShowsTheProductTheMakerAndTheDatabase) {
     QString text;
   } lines[] = {
       {"Label1", "lblProductName1", QStringLiteral("墨川生产管理系统")},
-      {"Label2", "lblVersion1", QStringLiteral("单机版 1.2.71113 ") + ProductInfo().Build},
-      {"Label3", "lblCode1", ProductInfo().Code},
-      {"Label4", "lblWebSite1", MakerWebSite()},
-      {"Label5", "lblSupport1", MakerSupportEmail()},
+      {"Label2", "lblVersion1", QStringLiteral("单机版 1.2.71113 Build071113")},  // no cfg.ini here
+      {"Label3", "lblCode1", QStringLiteral("MCPM")},
+      {"Label4", "lblWebSite1", QStringLiteral("http://www.mochuan.example/")},
+      {"Label5", "lblSupport1", QStringLiteral("support@mochuan.example")},
       {"Label6", "lblPath1", QDir::toNativeSeparators(dir.path())},
       {"Label7", "lblDataSource1", dir.filePath(QStringLiteral("a.db"))},
   };
@@ -129,7 +129,6 @@ TEST_F(HelpActionsTest, AboutShowsTheProductTheMakerAndTheDatabase) {
     }
     EXPECT_EQ(shown, lines[i].text) << lines[i].value;
   }
-  EXPECT_FALSE(ProductInfo().Code.isEmpty());
 
   // The three links open the web site, a mail and the program's folder.
   for (const char* name : {"lblWebSite1", "lblSupport1", "lblPath1"}) {

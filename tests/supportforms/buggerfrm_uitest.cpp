@@ -228,15 +228,25 @@ TEST_F(ErrorReportUiTest, ShotOfTheErrorBox) {
   WidgetPrompter boxes;
   Prompter* scripted = SetPrompter(&boxes);
   ScriptedModal modal([](QDialog*) { return int(QDialog::Rejected); });
-  QTimer::singleShot(200, [] {
+  // The box is looked for until it is up, for as long as the handler runs: answered whenever it
+  // comes, and the handler returning without one is a plain failure, never a wait.
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
+    if (!box) return;
+    poll.stop();
     KeepShot(box, QStringLiteral("errorbox"));
     for (QPushButton* b : box->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("否")) b->click();
+    answered = true;
   });
+  poll.start();
   ApplicationEvents1Exception(QStringLiteral("EError"),
                               QStringLiteral("UNIQUE constraint failed: materials.Code\r\ninsert into materials(Code) values(:Code)"));
+  poll.stop();
   SetPrompter(scripted);
+  EXPECT_TRUE(answered) << "the handler returned without showing its message box";
   EXPECT_EQ(modal.runs, 0);
 }

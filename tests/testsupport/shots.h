@@ -2,6 +2,8 @@
 // What window tests share: pictures kept for a look, and child look-ups that name what is missing.
 #include <gtest/gtest.h>
 
+#include "testsupport/qtprint.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QString>

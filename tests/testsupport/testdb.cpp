@@ -118,6 +118,11 @@ void CreateSqliteDatabase(const QString& file) {
 
 bool PgConfigured() { return !qEnvironmentVariableIsEmpty("MOCHUAN_TEST_PG"); }
 
+bool UnderCi() {
+  const QString ci = qEnvironmentVariable("CI").trimmed();
+  return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || ci == QLatin1String("1");
+}
+
 QString PgConnectionString(const QString& databaseName) {
   return QStringLiteral("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=%3;User ID=%4;Password=%5")
       .arg(pgSetting(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
@@ -147,11 +152,8 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 
 void DbTest::SetUp() {
   InitDataLayer();
-  if (IsPostgres() && !PgConfigured()) {
-    if (qEnvironmentVariable("CI") == QLatin1String("true"))
-      FAIL() << "MOCHUAN_TEST_PG is not set: the PostgreSQL half must run under CI";
-    GTEST_SKIP() << "MOCHUAN_TEST_PG not set";
-  }
+  if (IsPostgres() && !PgConfigured())
+    SKIP_OR_FAIL_UNDER_CI("MOCHUAN_TEST_PG is not set: the PostgreSQL half must run under CI");
   dir = std::make_unique<QTemporaryDir>();
   try {
     if (IsPostgres())

@@ -6,6 +6,8 @@
 // where a missing server is a failure.
 #include <gtest/gtest.h>
 
+#include "testsupport/qtprint.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -32,6 +34,14 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 
 // Helpers for tests that need connection strings of their own.
 bool PgConfigured();
+// True on a CI run (CI=true or CI=1): what a developer's machine may lack, CI must have.
+bool UnderCi();
+// Skips the test on a developer's machine; under CI the missing piece is a failure.
+#define SKIP_OR_FAIL_UNDER_CI(why)         \
+  do {                                      \
+    if (UnderCi()) FAIL() << (why);         \
+    GTEST_SKIP() << (why);                  \
+  } while (0)
 QString PgConnectionString(const QString& databaseName);  // our "Provider=PostgreSQL;..." form
 QString SqliteConnectionString(const QString& file);
 // Puts a new, complete database (schema and seed rows) at `file`, replacing what is there. Uses
