@@ -15,7 +15,7 @@
 
 #include "benchutil.h"
 #include "data/dataset.h"
-#include "support/textexport.h"
+#include "tabular/textexport.h"
 
 namespace {
 

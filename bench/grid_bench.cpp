@@ -38,9 +38,9 @@
 
 #include "benchutil.h"
 #include "data/dataset.h"
-#include "support/textexport.h"
-#include "support/xlsxexport.h"
-#include "ui/grids/gridexport.h"
+#include "tabular/textexport.h"
+#include "tabular/xlsxexport.h"
+#include "tabular/gridexport.h"
 #include "ui/grids/qxdbgrid.h"
 
 namespace {

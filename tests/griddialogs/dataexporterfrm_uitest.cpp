@@ -11,7 +11,7 @@
 
 #include "data/dataset.h"
 #include "dialogtest.h"
-#include "exportfixture.h"
+#include "tabular/exportfixture.h"
 #include "ui/grids/dataexporterfrm.h"
 #include "ui/grids/griddialogs.h"
 

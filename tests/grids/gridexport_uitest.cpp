@@ -13,7 +13,7 @@
 #include "data/errors.h"
 #include "gridtestdata.h"
 #include "testsupport/scriptedprompter.h"
-#include "support/xlsxexport.h"
+#include "tabular/xlsxexport.h"
 #include "ui/base/help.h"
 #include "ui/grids/qxdbgrid.h"
 #include "ui/grids/qxgridcx.h"
@@ -208,18 +208,6 @@ TEST_F(GridExportTest, ExcelRefusesOverlongCellsAndKeepsAnOlderFile) {
   table.Cell = [](int r, int) { return QString(r == 0 ? 1 : kXlsxMaxCellChars, QLatin1Char('y')); };
   WriteXlsxTextTable(file, table);  // the longest cell that fits
   EXPECT_EQ(readWorkbook(file).value("rows").toArray().at(2).toArray().at(0).toString().size(), kXlsxMaxCellChars);
-}
-
-TEST(XlsxSheetName, MadeAcceptable) {
-  const QList<QPair<QString, QString>> cases = {
-      {QStringLiteral("原材料列表"), QStringLiteral("原材料列表")},
-      {QStringLiteral("a/b[c]:d*e?f\\g"), QStringLiteral("a_b_c__d_e_f_g")},
-      {QString(40, QLatin1Char('n')), QString(31, QLatin1Char('n'))},
-      {QStringLiteral("'quoted'"), QStringLiteral("quoted")},
-      {QString(), QStringLiteral("Sheet1")},
-      {QStringLiteral("   "), QStringLiteral("Sheet1")},
-  };
-  for (const auto& [wanted, expected] : cases) EXPECT_EQ(XlsxSheetName(wanted), expected) << wanted.toStdString();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@
 #include "masterdata/productbomset.h"
 #include "masterdata/productset.h"
 #include "schema/demodata.h"
-#include "support/batchupdate.h"
+#include "tabular/batchupdate.h"
 #include "data/errors.h"
 #include "ui/base/command.h"
 #include "ui/base/qxedit.h"

@@ -17,7 +17,7 @@
 #include "data/prompter.h"
 #include "masterdata/importer.h"
 #include "masterdata/itemset.h"
-#include "support/forms/helpactions.h"
+#include "ui/base/desktopopen.h"
 #include "ui/base/command.h"
 #include "ui/base/formsupport.h"
 #include "ui/base/help.h"

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/programdir.h"
 #include "support/forms/helpactions.h"
+#include "ui/base/desktopopen.h"
 #include "support/makerinfo.h"
 #include "support/productinfo.h"
 #include "ui/base/command.h"

@@ -15,9 +15,3 @@ void MailToMaker();
 
 // The mail link MailToMaker opens.
 QUrl MakerMailUrl();
-// Opens `url` with the desktop's handler. The desktop says nothing when it cannot (no handler,
-// no browser), so then the user is told which address could not be opened.
-void OpenWithDesktop(const QUrl& url);
-// Opens a file of the program's folder; a missing file is reported by name, since the desktop
-// handler would fail silently.
-void OpenProgramFile(const QString& fileName);

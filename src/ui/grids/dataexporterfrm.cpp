@@ -9,7 +9,7 @@
 
 #include "data/dataset.h"
 #include "data/prompter.h"
-#include "support/forms/helpactions.h"
+#include "ui/base/desktopopen.h"
 #include "ui/base/command.h"
 #include "ui/base/formsupport.h"
 #include "ui/base/help.h"

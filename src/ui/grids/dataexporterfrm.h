@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "support/textexport.h"
+#include "tabular/textexport.h"
 
 namespace Ui {
 class TDataExporterFrm;

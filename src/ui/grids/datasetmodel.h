@@ -11,7 +11,7 @@
 #include <QPointer>
 
 #include "data/dataset.h"
-#include "ui/grids/gridcolumn.h"
+#include "tabular/gridcolumn.h"
 
 
 class TDataSetModel : public QAbstractTableModel {

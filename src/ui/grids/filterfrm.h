@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/dataset.h"
-#include "support/filterbuilder.h"
+#include "tabular/filterbuilder.h"
 
 namespace Ui {
 class TFilterFrm;

@@ -6,7 +6,7 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/prompter.h"
-#include "support/batchupdate.h"
+#include "tabular/batchupdate.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/windowplacement.h"
 #include "ui/grids/batchupdatefrm.h"

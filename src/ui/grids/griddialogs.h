@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "data/dataset.h"
-#include "ui/grids/gridcolumn.h"
+#include "tabular/gridcolumn.h"
 
 class QTableView;
 

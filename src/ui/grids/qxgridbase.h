@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/grids/gridcolumn.h"
+#include "tabular/gridcolumn.h"
 
 class QModelIndex;
 class QTableView;

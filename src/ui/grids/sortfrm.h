@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "support/sortchoice.h"
+#include "tabular/sortchoice.h"
 
 namespace Ui {
 class TSortFrm;

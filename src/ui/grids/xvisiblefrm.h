@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "ui/grids/gridcolumn.h"
+#include "tabular/gridcolumn.h"
 
 namespace Ui {
 class TxVisibleFrm;

@@ -6,7 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
-#include "support/sortchoice.h"
+#include "tabular/sortchoice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/xlsxexport.h"
+#include "tabular/xlsxexport.h"
 
 #include <QFile>
 #include <xlsxwriter.h>

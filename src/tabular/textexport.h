@@ -15,7 +15,6 @@
 #include <functional>
 
 class QIODevice;
-class QTextCodec;
 class TDataSet;
 
 enum class TExportFormat { None = -1, Text = 0, Excel = 1, Html = 2, Csv = 3 };
@@ -32,20 +31,6 @@ const TExportFormatInfo& ExportFormatInfo(TExportFormat format);
 QString FileDialogFilter(const QString& pipeFilter);
 // The name with its extension replaced by `ext` (added when it has none); "d:\a.txt" → "d:\a.html".
 QString ChangeFileExt(const QString& fileName, const QString& ext);
-
-// Text to GBK bytes, counting the characters GBK cannot hold (a surrogate pair counts once).
-class TGbkEncoder {
-public:
-  TGbkEncoder();
-  QByteArray Encode(const QString& text);
-  // Whether every character of `text` can be written in GBK.
-  bool CanEncode(const QString& text) const;
-  int Unencodable() const { return unencodable_; }
-
-private:
-  QTextCodec* codec_;
-  int unencodable_ = 0;
-};
 
 // The line after "<head>" of every exported web page. The bytes are GBK; a browser that is not
 // told so takes them for UTF-8 and shows garbage.

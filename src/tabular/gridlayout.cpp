@@ -1,4 +1,4 @@
-#include "ui/grids/gridlayout.h"
+#include "tabular/gridlayout.h"
 
 #include <QStringList>
 #include <algorithm>

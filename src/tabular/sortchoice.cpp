@@ -1,4 +1,4 @@
-#include "support/sortchoice.h"
+#include "tabular/sortchoice.h"
 
 #include <algorithm>
 

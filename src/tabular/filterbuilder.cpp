@@ -1,4 +1,4 @@
-#include "support/filterbuilder.h"
+#include "tabular/filterbuilder.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "support/batchupdate.h"
+#include "tabular/batchupdate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/grids/gridexport.h"
+#include "tabular/gridexport.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,9 +6,9 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
-#include "support/textexport.h"
-#include "support/xlsxexport.h"
-#include "ui/grids/gbkwriter.h"
+#include "tabular/textexport.h"
+#include "tabular/xlsxexport.h"
+#include "tabular/gbkwriter.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void cell(TGbkWriter& out, QStringView text) {
 }  // namespace
 
 int WriteHtmlTable(const QString& path, const QStringList& captions, const TDataSet* ds, const QList<int>& fields) {
-  TGbkWriter out(path, TGbkWriter::Unmappable::HtmlReference);
+  TGbkWriter out(path, TGbkUnmappable::HtmlReference);
   for (const char* line :
        {"<html>", "<head>", kHtmlCharsetLine, "<title></title>", "</head>", "<body>", "<table>", "<tr>"})
     out.WriteLine(QString::fromLatin1(line));

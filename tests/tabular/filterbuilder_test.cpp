@@ -6,7 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
-#include "support/filterbuilder.h"
+#include "tabular/filterbuilder.h"
 
 namespace {
 

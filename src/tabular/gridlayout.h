@@ -4,7 +4,7 @@
 // build the columns from the dataset's fields before applying.
 #include <QString>
 
-#include "ui/grids/gridcolumn.h"
+#include "tabular/gridcolumn.h"
 
 // The layout text of `columns`: a name=value list in column order, each line ended with CR LF.
 // A field name that occurs twice keeps one line (at its first place, with the later value).

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "data/errors.h"
-#include "exportfixture.h"
-#include "support/textexport.h"
+#include "tabular/exportfixture.h"
+#include "tabular/textexport.h"
 
 namespace {
 

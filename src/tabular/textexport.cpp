@@ -1,11 +1,11 @@
-#include "support/textexport.h"
+#include "tabular/textexport.h"
 
 #include <algorithm>
 #include <QSaveFile>
-#include <QTextCodec>
 
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "tabular/gbkencoding.h"
 
 namespace {
 
@@ -13,11 +13,6 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 // Written to the device in pieces of about this size, so a large export does not sit in memory.
 constexpr int kFlushBytes = 1 << 18;
-
-QTextCodec* gbkCodec() {
-  static QTextCodec* codec = QTextCodec::codecForName("GBK");
-  return codec;
-}
 
 bool isTextFormat(TExportFormat format) {
   return format == TExportFormat::Text || format == TExportFormat::Excel || format == TExportFormat::Csv;
@@ -63,35 +58,16 @@ QString htmlText(const QString& value) {
   return out;
 }
 
-// The characters GBK cannot hold written as character references, so nothing is lost.
-QString withCharacterReferences(const QString& text, const TGbkEncoder& encoder) {
-  QString out;
-  out.reserve(text.size() + 16);
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    const QString piece = text.mid(i, n);
-    if (encoder.CanEncode(piece))
-      out += piece;
-    else
-      out += QStringLiteral("&#%1;").arg(piece.toUcs4().value(0));
-    i += n;
-  }
-  return out;
-}
-
 class TExportWriter {
 public:
-  TExportWriter(QIODevice& device, TExportFormat format) : device_(device), format_(format) {}
+  TExportWriter(QIODevice& device, TExportFormat format)
+      : device_(device),
+        format_(format),
+        encoder_(format == TExportFormat::Html ? TGbkUnmappable::HtmlReference : TGbkUnmappable::Question) {}
 
   void Line(const QString& line) { Add(line + kLineEnd); }
   void Add(const QString& text) {
-    const int before = encoder_.Unencodable();
-    QByteArray bytes = encoder_.Encode(text);
-    if (format_ == TExportFormat::Html && encoder_.Unencodable() != before) {
-      bytes = encoder_.Encode(withCharacterReferences(text, encoder_));
-      referenced_ += encoder_.Unencodable() - before;
-    }
-    buffer_ += bytes;
+    encoder_.Encode(text, buffer_);
     if (buffer_.size() >= kFlushBytes) Flush();
   }
   void Flush() {
@@ -100,15 +76,14 @@ public:
       throw EError(QStringLiteral("写入文件时出错: %1").arg(device_.errorString()));
     buffer_.clear();
   }
-  // Characters written as '?' (HTML writes them as references instead).
-  int Unencodable() const { return encoder_.Unencodable() - referenced_; }
+  // Characters written as '?' (HTML keeps them as character references: nothing is lost).
+  int Unencodable() const { return format_ == TExportFormat::Html ? 0 : encoder_.Replaced(); }
 
 private:
   QIODevice& device_;
   TExportFormat format_;
   TGbkEncoder encoder_;
   QByteArray buffer_;
-  int referenced_ = 0;
 };
 
 void writeTextRows(TDataSet& ds, const QList<int>& fields, const QStringList& captions, QChar separator,
@@ -182,23 +157,6 @@ QString ChangeFileExt(const QString& fileName, const QString& ext) {
   const qsizetype dot = fileName.lastIndexOf(u'.');
   const QString base = dot > slash ? fileName.left(dot) : fileName;
   return base + u'.' + ext;
-}
-
-TGbkEncoder::TGbkEncoder() : codec_(gbkCodec()) {
-  if (!codec_) throw EError(QStringLiteral("系统不支持 GBK 编码, 无法导出."));
-}
-
-QByteArray TGbkEncoder::Encode(const QString& text) {
-  QTextCodec::ConverterState state;
-  QByteArray bytes = codec_->fromUnicode(text.constData(), int(text.size()), &state);
-  unencodable_ += state.invalidChars;
-  return bytes;
-}
-
-bool TGbkEncoder::CanEncode(const QString& text) const {
-  QTextCodec::ConverterState state;
-  codec_->fromUnicode(text.constData(), int(text.size()), &state);
-  return state.invalidChars == 0;
 }
 
 QString TextExportValue(const QString& value, QChar separator) {

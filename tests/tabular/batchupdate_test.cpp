@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/errors.h"
-#include "support/batchupdate.h"
+#include "tabular/batchupdate.h"
 
 namespace {
 
