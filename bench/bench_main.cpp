@@ -18,10 +18,10 @@
 
 #include "benchutil.h"
 #include "scaledb.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
-#include "data/queryset.h"
-#include "data/sqlitevalue.h"
+#include "data/sql/queryset.h"
+#include "data/sql/sqlitevalue.h"
 
 namespace {
 

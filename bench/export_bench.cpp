@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "tabular/textexport.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "tabular/textexport.h"
 #include "tabular/xlsxexport.h"
 #include "tabular/gridexport.h"

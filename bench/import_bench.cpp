@@ -26,10 +26,11 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "data/database.h"
-#include "data/dataset.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
-#include "data/sqlitevalue.h"
+#include "data/sql/sqlitevalue.h"
 #include "masterdata/importer.h"
 #include "masterdata/itemset.h"
 #include "masterdata/sheetreader.h"

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "data/dataset.h"
-#include "data/sqlitevalue.h"
+#include "data/workcopy/dataset.h"
+#include "data/sql/sqlitevalue.h"
 #include "masterdata/forms/itemgrid.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "masterdata/forms/searchstrip.h"

@@ -13,9 +13,10 @@
 #include <cstdio>
 
 #include "benchutil.h"
-#include "data/database.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
 #include "data/errors.h"
-#include "data/sqlitevalue.h"
+#include "data/sql/sqlitevalue.h"
 #include "schema/scaledata.h"
 #include "schema/schemainstaller.h"
 

@@ -5,8 +5,8 @@
 
 #include "admin/adminobjects.h"
 #include "admin/keyvalue.h"
-#include "data/database.h"
-#include "data/dataset.h"
+#include "data/sql/database.h"
+#include "data/workcopy/dataset.h"
 
 int ProductSearchIndex = 0;
 int MaterialSearchIndex = 0;

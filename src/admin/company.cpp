@@ -1,8 +1,9 @@
 #include "admin/company.h"
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/inifile.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 
 TCompany* Company = nullptr;
 

@@ -1,6 +1,6 @@
 #include "admin/keyvalue.h"
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 
 TKeyValue2* Settings = nullptr;
@@ -41,9 +41,9 @@ void TKeyValue2::SetBool(int key, bool b) { write(key, QString(), 0, 0, b); }
 
 void TKeyValue2::locate(int key) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!dataSet_->Active()) Open(QStringLiteral("select * from keyvalue"));
-    if (dataSet_->Locate(QStringLiteral("KeyId"), key)) return;
-    dataSet_->Close();
+    if (!query_->Active()) Open(QStringLiteral("select * from keyvalue"));
+    if (query_->Locate(QStringLiteral("KeyId"), key)) return;
+    query_->Close();
     Database->Execute(QStringLiteral("insert into keyvalue(KeyId) values (:KeyId)"), {DBParam(QStringLiteral("KeyId"), key)});
   }
   throw EError(QStringLiteral("找不到设置项 %1.").arg(key));
@@ -62,13 +62,13 @@ void TKeyValue2::write(int key, const QString& text, int i, double f, bool b) {
     });
   } catch (...) {
     // The held rows may include one the rollback removed: read them afresh next time.
-    dataSet_->Close();
+    query_->Close();
     throw;
   }
-  dataSet_->Edit();
+  query_->Edit();
   vstrFld_->SetAsString(s);
   vintFld_->SetAsInteger(i);
   vfloatFld_->SetAsFloat(f);
   vboolFld_->SetAsBoolean(b);
-  dataSet_->Post();
+  query_->Post();
 }

@@ -2,7 +2,7 @@
 // TKeyValue2: the settings store, table keyvalue: one typed value per integer key. The set reads
 // every row once and keeps them; later reads need no query, and every write updates the held
 // row too. A key without a row gets one (value columns null) the first time it is used.
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 
 class TKeyValue2 : public TRecordSet {
   Q_OBJECT

@@ -2,10 +2,11 @@
 
 #include "admin/passwordhash.h"
 #include "admin/rights.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 #include "data/prompter.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 
 TOperator* CurrentOperator = nullptr;
 bool ShowPrices = false;

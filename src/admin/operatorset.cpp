@@ -1,9 +1,10 @@
 #include "admin/operatorset.h"
 
 #include "admin/passwordhash.h"
-#include "data/database.h"
-#include "data/dbrefusal.h"
-#include "data/recordset.h"
+#include "data/sql/database.h"
+#include "data/sql/dbrefusal.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "data/errors.h"
 
 TOperatorSet::TOperatorSet(QObject* parent) : TRecordSet(parent) {
@@ -24,7 +25,7 @@ void TOperatorSet::Insert(const QString& loginId, const QString& password, const
   if (SharedRecordSet->Open(QStringLiteral("select 1 from operator where LoginId=:LoginId"),
                             {DBParam(QStringLiteral("LoginId"), loginId)}) > 0)
     throw EInputError(QStringLiteral("该登录名已经存在."));
-  ExplainRefusals(*dataSet_, [&] {
+  ExplainRefusals(*query_, [&] {
     Database->Execute(
         QStringLiteral("insert into operator(LoginId,Password,Name,Contact,Note,Rights)"
                        "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),
@@ -32,7 +33,7 @@ void TOperatorSet::Insert(const QString& loginId, const QString& password, const
          DBParam(QStringLiteral("Name"), name), DBParam(QStringLiteral("Contact"), contact),
          DBParam(QStringLiteral("Note"), note), DBParam(QStringLiteral("Rights"), rights)});
   });
-  dataSet_->Append();
+  query_->Append();
   loginIdFld_->SetAsString(loginId);
   setRow(rights, note, contact, name);
 }
@@ -50,21 +51,21 @@ void TOperatorSet::Update(const QString& loginId, const QString& password, const
   sql += QStringLiteral(" where LoginId=:LoginId and LoginId<>'sa'");
   // Another administrator may have deleted the operator meanwhile; that is no success.
   int written = 0;
-  ExplainRefusals(*dataSet_, [&] { written = Database->ExecSQL(sql, params); });
+  ExplainRefusals(*query_, [&] { written = Database->ExecSQL(sql, params); });
   if (written == 0) throw EError(QStringLiteral("找不到操作员 \"%1\".").arg(loginId));
   if (!LocateLoginId(loginId)) return;
-  dataSet_->Edit();
+  query_->Edit();
   setRow(rights, note, contact, name);
 }
 
 void TOperatorSet::Delete(const QString& loginId) {
   Database->Execute(QStringLiteral("delete from operator where LoginId=:LoginId and LoginId<>'sa'"),
                     {DBParam(QStringLiteral("LoginId"), loginId)});
-  if (LocateLoginId(loginId)) dataSet_->Delete();
+  if (LocateLoginId(loginId)) query_->Delete();
 }
 
 bool TOperatorSet::LocateLoginId(const QString& loginId) {
-  return dataSet_->Active() && dataSet_->Locate(QStringLiteral("LoginId"), loginId);
+  return query_->Active() && query_->Locate(QStringLiteral("LoginId"), loginId);
 }
 
 void TOperatorSet::setRow(const QString& rights, const QString& note, const QString& contact, const QString& name) {
@@ -72,5 +73,5 @@ void TOperatorSet::setRow(const QString& rights, const QString& note, const QStr
   contactFld_->SetAsString(contact);
   noteFld_->SetAsString(note);
   rightsFld_->SetAsString(rights);
-  dataSet_->Post();
+  query_->Post();
 }

@@ -2,7 +2,7 @@
 // TOperatorSet: the operators window's list of every operator except the built-in "sa". The
 // list never holds passwords: its Password field exists for the column layout but is never read
 // from the database, so no grid or editor can show a stored hash.
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 
 class TOperatorSet : public TRecordSet {
   Q_OBJECT

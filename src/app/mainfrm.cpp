@@ -18,7 +18,7 @@
 #include "admin/forms/passwordchangerfrm.h"
 #include "admin/operator.h"
 #include "app/deskview.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/prompter.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "support/forms/aboutfrm.h"

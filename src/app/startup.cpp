@@ -9,8 +9,9 @@
 
 #include "admin/adminobjects.h"
 #include "app/splashfrm.h"
-#include "data/database.h"
-#include "data/forms/dbconfigfrm.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
+#include "data/sql/forms/dbconfigfrm.h"
 #include "data/programdir.h"
 #include "support/productinfo.h"
 #include "ui/base/runmodal.h"

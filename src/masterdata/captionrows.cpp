@@ -5,7 +5,7 @@
 #include "admin/adminobjects.h"
 #include "admin/captions.h"
 #include "admin/keyvalue.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the 1-based position of the parent in that order (0 for a top-level class).
 #include <QString>
 
-#include "data/queryset.h"
+#include "data/sql/queryset.h"
 
 class TClassSet : public TQuerySet {
   Q_OBJECT

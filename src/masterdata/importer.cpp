@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "data/database.h"
-#include "data/dataset.h"
+#include "data/sql/database.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "data/programdir.h"
 #include "data/prompter.h"

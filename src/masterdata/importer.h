@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "masterdata/sheetreader.h"
 
 class TItemSet;

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "data/clientdataset.h"
-#include "data/queryset.h"
+#include "data/workcopy/clientdataset.h"
+#include "data/sql/queryset.h"
 
 // One in-memory row of search criteria. An empty criterion does not restrict; ClassId matches
 // the class and every class below it, the others match anywhere in the text.

@@ -2,7 +2,7 @@
 // The lines of one product's bill of materials, edited in memory and written in one pass.
 // A removed line is only marked (DeleId 0) and hidden until the lines are saved; a new line has
 // Id 0 until it is stored.
-#include "data/queryset.h"
+#include "data/sql/queryset.h"
 
 class TProductBomSet : public TQuerySet {
   Q_OBJECT

@@ -1,7 +1,7 @@
 #include "masterdata/productset.h"
 
 #include "admin/captions.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 
 namespace {
 QString productCaption(const QString& field) { return ProductCaption(field); }

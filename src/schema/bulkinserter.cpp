@@ -1,4 +1,4 @@
-#include "data/sqlitevalue.h"
+#include "data/sql/sqlitevalue.h"
 #include "schema/bulkinserter.h"
 
 #include <sqlite3.h>
@@ -8,7 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "schema/schemainstaller.h"
 
 QString TDocNumbers::Next(const QDate& date) {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "admin/passwordhash.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "schema/bulkinserter.h"
 #include "schema/docinserters.h"
 #include "schema/datagen.h"

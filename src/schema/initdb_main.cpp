@@ -23,7 +23,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "data/database.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "schema/demodata.h"

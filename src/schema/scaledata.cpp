@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 #include "schema/bulkinserter.h"
 #include "schema/docinserters.h"

@@ -5,9 +5,9 @@
 #include <QSqlQuery>
 
 #include "admin/passwordhash.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
-#include "data/schemacheck.h"
+#include "data/sql/schemacheck.h"
 
 // Resources of a static library are registered only when something names them.
 static void initSchemaResource() { Q_INIT_RESOURCE(schema); }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 
 // Makes each record of `rows` current in turn (records are named by bookmark, because posting a
 // changed row may re-sort or re-filter the set), puts it into edit, sets `fieldName` from the

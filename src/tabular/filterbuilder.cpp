@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "tabular/textexport.h"
 #include "tabular/xlsxexport.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <QSaveFile>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "tabular/gbkencoding.h"
 

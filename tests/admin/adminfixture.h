@@ -4,8 +4,9 @@
 #include <QVariant>
 
 #include "admin/adminobjects.h"
-#include "data/database.h"
-#include "data/recordset.h"
+#include "data/sql/database.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "testsupport/testdb.h"
 
 class AdminDbTest : public DbTest {

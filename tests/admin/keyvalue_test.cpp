@@ -6,6 +6,7 @@
 
 #include "admin/keyvalue.h"
 #include "adminfixture.h"
+#include "data/sql/datalayer.h"
 
 namespace {
 

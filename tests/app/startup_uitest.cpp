@@ -15,8 +15,9 @@
 
 #include "app/splashfrm.h"
 #include "app/startup.h"
-#include "data/database.h"
-#include "data/forms/dbconfigfrm.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
+#include "data/sql/forms/dbconfigfrm.h"
 #include "data/programdir.h"
 #include "support/productinfo.h"
 #include "testsupport/scriptedprompter.h"

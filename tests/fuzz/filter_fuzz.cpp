@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
-#include "data/filterparser.h"
+#include "data/workcopy/filterparser.h"
 
 namespace {
 

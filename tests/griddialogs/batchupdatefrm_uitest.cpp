@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "dialogtest.h"
 #include "ui/grids/batchupdatefrm.h"

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "dialogtest.h"
 #include "tabular/exportfixture.h"
 #include "ui/grids/dataexporterfrm.h"

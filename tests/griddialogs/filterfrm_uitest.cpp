@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "dialogtest.h"
 #include "ui/grids/filterfrm.h"
 #include "ui/grids/griddialogs.h"

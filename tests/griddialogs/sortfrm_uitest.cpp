@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "dialogtest.h"
 #include "ui/grids/griddialogs.h"
 #include "ui/grids/sortfrm.h"

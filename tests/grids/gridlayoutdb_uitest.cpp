@@ -5,8 +5,9 @@
 #include <QAction>
 #include <QTableView>
 
-#include "data/database.h"
-#include "data/recordset.h"
+#include "data/sql/database.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "gridtestdata.h"
 #include "testsupport/testdb.h"
 #include "ui/base/qxpopupmenu.h"

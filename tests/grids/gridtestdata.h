@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "admin/operator.h"
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 
 namespace gridtest {
 

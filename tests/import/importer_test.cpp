@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <limits>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 #include "data/programdir.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 #include "masterdata/itemset.h"
 #include "import/xlsxpackage.h"
 #include "testsupport/testdb.h"

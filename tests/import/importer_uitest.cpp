@@ -23,9 +23,9 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/programdir.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 #include "masterdata/forms/dataimporterfrm.h"
 #include "masterdata/forms/importers.h"
 #include "masterdata/importer.h"

@@ -26,6 +26,7 @@
 #include "ui/base/help.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/uitestkeys.h"
+#include "data/sql/datalayer.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "masterdata/classset.h"
 #include "testsupport/testdb.h"
 

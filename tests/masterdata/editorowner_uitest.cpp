@@ -9,7 +9,7 @@
 
 #include "admin/adminuifixture.h"
 #include "admin/operator.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "masterdata/forms/classtree.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "ui/base/windowplacement.h"

@@ -20,7 +20,7 @@
 #include "admin/captions.h"
 #include "admin/operator.h"
 #include "admin/rights.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "masterdata/forms/classtree.h"
 #include "masterdata/forms/itemgrid.h"
 #include "masterdata/forms/itemsinfofrm.h"

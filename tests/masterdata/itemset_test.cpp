@@ -6,7 +6,7 @@
 
 #include "admin/adminfixture.h"
 #include "admin/operator.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
 #include "masterdata/materialset.h"
 #include "masterdata/productset.h"

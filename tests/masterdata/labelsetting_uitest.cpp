@@ -13,6 +13,7 @@
 #include "admin/rights.h"
 #include "masterdata/forms/labelsettingfrm.h"
 #include "ui/base/command.h"
+#include "data/sql/datalayer.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "admin/adminfixture.h"
-#include "data/database.h"
-#include "data/recordset.h"
+#include "data/sql/database.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "masterdata/productbomset.h"
 #include "masterdata/productset.h"
 

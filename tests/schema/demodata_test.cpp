@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "admin/passwordhash.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "schema/demodata.h"
 #include "schema/scaledata.h"
 #include "testsupport/testdb.h"

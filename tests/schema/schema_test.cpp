@@ -9,9 +9,10 @@
 #include <QStringList>
 
 #include "admin/passwordhash.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "schema/schemainstaller.h"
 #include "testsupport/testdb.h"
 #include "schemarows.h"

@@ -9,7 +9,7 @@
 #include <QSqlRecord>
 #include <QVariantList>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 
 inline QList<QVariantList> SchemaRows(const QString& sql) {
   QSqlQuery q(Database->Connection());

@@ -15,7 +15,8 @@
 
 #include "admin/adminobjects.h"
 #include "admin/company.h"
-#include "data/database.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
 #include "data/programdir.h"
 #include "support/forms/aboutfrm.h"
 #include "support/forms/helpactions.h"

@@ -10,8 +10,9 @@
 
 #include "admin/adminobjects.h"
 #include "admin/keyvalue.h"
-#include "data/database.h"
-#include "data/recordset.h"
+#include "data/sql/database.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "support/forms/tipsfrm.h"
 #include "testsupport/testdb.h"
 #include "ui/base/runmodal.h"

@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QTextCodec>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 
 inline void FillExportFixture(TDataSet& ds) {
   ds.AddField(TFieldType::String, "Code", QStringLiteral("编码"), true, 10);

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "tabular/filterbuilder.h"
 

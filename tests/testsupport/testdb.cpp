@@ -8,9 +8,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/errors.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "schema/schemainstaller.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "data/database.h"
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/shots.h"
 #include "ui/base/filedialogs.h"

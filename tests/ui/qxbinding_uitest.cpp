@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "ui/base/command.h"
 #include "ui/base/qxcombobox.h"

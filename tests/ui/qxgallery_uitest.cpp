@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "ui/base/qxcombobox.h"
 #include "ui/base/qxedit.h"
 #include "ui/base/qxpopupmenu.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 
 namespace Ui {
 class TDataImporterFrm;

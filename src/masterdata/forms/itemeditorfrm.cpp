@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "masterdata/itemset.h"

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "admin/operator.h"
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "masterdata/itemset.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/tadlgfrm.h"

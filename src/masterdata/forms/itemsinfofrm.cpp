@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/captions.h"
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "masterdata/forms/classtree.h"
 #include "masterdata/forms/importers.h"
 #include "masterdata/forms/itemgrid.h"

@@ -9,7 +9,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "masterdata/forms/classtree.h"

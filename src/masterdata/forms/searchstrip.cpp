@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "masterdata/itemset.h"
 #include "ui/base/command.h"
 

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "admin/forms/companyinfofrm.h"
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "data/programdir.h"
 #include "support/forms/helpactions.h"
 #include "ui/base/desktopopen.h"

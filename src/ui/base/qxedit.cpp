@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "data/dateformat.h"
+#include "data/workcopy/dateformat.h"
 #include "data/errors.h"
 #include "ui/base/qxfieldlink.h"
 #include "ui/base/qxkeys.h"

@@ -1,6 +1,6 @@
 #include "ui/base/qxfieldlink.h"
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "ui/base/command.h"
 

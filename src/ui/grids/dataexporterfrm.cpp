@@ -7,7 +7,7 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/prompter.h"
 #include "ui/base/desktopopen.h"
 #include "ui/base/command.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "ui/base/command.h"
 
 namespace {

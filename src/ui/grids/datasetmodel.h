@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "tabular/gridcolumn.h"
 
 

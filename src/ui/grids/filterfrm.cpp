@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QSet>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "ui/base/command.h"

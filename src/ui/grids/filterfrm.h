@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "tabular/filterbuilder.h"
 
 namespace Ui {

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/numbervalidator.h"
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTableView>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "tabular/batchupdate.h"

@@ -4,7 +4,7 @@
 #include <QList>
 #include <functional>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "tabular/gridcolumn.h"
 
 class QTableView;

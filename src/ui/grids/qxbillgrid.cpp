@@ -1,6 +1,6 @@
 #include "ui/grids/qxbillgrid.h"
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/prompter.h"
 #include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"

@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "data/database.h"
-#include "data/dataset.h"
+#include "data/sql/database.h"
+#include "data/workcopy/dataset.h"
 #include "data/prompter.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "ui/base/command.h"
 #include "ui/base/help.h"
 #include "tabular/xlsxexport.h"

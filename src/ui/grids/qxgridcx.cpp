@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
-#include "data/dataset.h"
+#include "data/workcopy/dataset.h"
 #include "data/prompter.h"
 #include "ui/base/command.h"
 #include "ui/grids/datasetmodel.h"

@@ -1,0 +1,119 @@
+#pragma once
+// TDatabase: the program's one connection. It parses the "Key=Value;" connection strings of
+// the connection settings, picks the dialect (SQLite file or PostgreSQL server), runs commands
+// with named parameters and fills working copies from SELECTs.
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "data/sql/dbparam.h"
+
+struct sqlite3_stmt;
+class QSqlError;
+
+class TDataSet;
+struct TPreparedSql;
+
+// Provider names of our connection strings.
+inline constexpr const char* kSqliteProvider = "SQLite";
+inline constexpr const char* kPostgresProvider = "PostgreSQL";
+
+// Whether Connect insists on finding our tables. Only the installer and test fixtures connect
+// to an empty database on purpose.
+enum class TSchemaCheck { Required, None };
+
+class TDatabase {
+public:
+  TDatabase();
+  ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  // Closes, takes the new connection string and opens. On failure shows
+  // "连接时失败,提示如下:\r\n<message>" and returns false (the string is kept).
+  // A file of no bytes, a file without our tables, or a schema newer than the program's is
+  // refused there, with the reason.
+  bool Connect(const QString& connectionString, TSchemaCheck check = TSchemaCheck::Required);
+  bool Connected() const;
+  void SetConnected(bool on);  // closing is undone by the next use
+
+  // Runs a command that returns no rows; returns the rows affected. Failure: EError with the
+  // database's message, "\r\n" and the SQL text. A parameter named but absent from the text, or
+  // present in the text but not given, raises EError before anything runs.
+  int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+  void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+
+  // Fills `target` with the rows of a SELECT (fields are mapped by name, ignoring case; a set
+  // without fields gets one per result column). Failure: shows "SQL语句错误,原文如下:..." and
+  // raises EAbort, leaving the set closed.
+  int OpenInto(TDataSet& target, const QString& sql, const TDBParameters& params = {});
+
+  const QString& ConnectionString() const { return connectionString_; }
+  QString ConnectionValue(const QString& key) const;
+  QString DataSource() const { return ConnectionValue(QStringLiteral("Data Source")); }
+  QString Provider() const { return ConnectionValue(QStringLiteral("Provider")); }
+  bool IsSqlServer() const;  // true unless the provider is exactly the SQLite one
+
+  QString DateLiteral(const QDateTime& date) const;  // 'yyyy-mm-dd'
+  QString DateLiteral(const QDate& date) const;
+  QDateTime ServerDate();
+
+  // Transactions nest: an inner level is a savepoint.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  int TransactionLevel() const { return transactionLevel_; }
+
+  QSqlDatabase Connection() const;  // for the few places that need the driver itself
+
+  // No single command may run longer than this (a lock held by another client would otherwise
+  // freeze the program for ever); a command over it fails with words the operator understands.
+  static constexpr int kDefaultCommandTimeout = 120;  // seconds
+  void SetCommandTimeout(int seconds);
+  int CommandTimeout() const { return commandTimeout_; }
+
+private:
+  void ensureOpen();
+  bool readInto(TDataSet& target, const TPreparedSql& prepared, QString& error);
+  bool openConnection(QString& error);
+  void runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                  int* rowsAffected);
+  int runSqliteCommand(const TPreparedSql& prepared, const QString& sql);
+  void dropStatements();  // before the connection closes
+  bool openSqlite(QString& error);
+  bool openPostgres(QString& error);
+  void applyServerTimeout();
+  QString sqliteFailure(int rc) const;  // the library's message, or ours for a time-out
+  QString serverFailure(const QSqlError& e) const;
+
+  QString connectionString_;
+  // SQLite commands stay prepared between runs (bulk inserts repeat one statement thousands of
+  // times); keyed by the statement's text.
+  QHash<QString, sqlite3_stmt*> statements_;
+  QString connectionName_;
+  int transactionLevel_ = 0;
+  TSchemaCheck schemaCheck_ = TSchemaCheck::Required;
+  int commandTimeout_ = kDefaultCommandTimeout;
+  // When the SQLite command now running must stop; read by the library's progress callback.
+  qint64 sqliteDeadline_ = 0;  // msecs since epoch, 0 = no command running
+};
+
+// The message for a command stopped by the time-out (both engines).
+QString CommandTimeoutText(int seconds);
+
+// The global connection (created by InitDataLayer, datalayer.h).
+extern TDatabase* Database;
+
+// Runs `work` inside a transaction: commit on success, rollback and rethrow on any exception.
+template <typename F>
+void InTransaction(F&& work) {
+  Database->BeginTrans();
+  try {
+    work();
+    Database->CommitTrans();
+  } catch (...) {
+    Database->RollbackTrans();
+    throw;
+  }
+}
