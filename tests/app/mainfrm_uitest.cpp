@@ -373,9 +373,10 @@ TEST_P(MainFrmTest, ANewOperatorsChosenIconsKeepTheirMovedPlacesToTheNextLogin) 
   EXPECT_EQ(desk->ItemPos(desk->item(1)), QPoint(420, 120));
 }
 
-TEST_P(MainFrmTest, Pictures) {
-  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "MOCHUAN_SHOTS_DIR not set";
+// The window after a login, as the operator first sees it: the operator in the side panel and the
+// status bar, and the desktop icons placed by the view (their lines hold no place yet) in the order
+// chosen, each whole in sight and none over another.
+TEST_P(MainFrmTest, AfterLoginShowsTheOperatorAndEveryDesktopIconApart) {
   ModalScript script;
   script.Then(login(QStringLiteral("sa"), QString()));
   Database->Execute(QStringLiteral("update operator set Menus=:Menus where LoginId='sa'"),
@@ -386,7 +387,27 @@ TEST_P(MainFrmTest, Pictures) {
   frm->show();
   frm->resize(1024, 700);
   QApplication::processEvents();
-  frm->grab().save(QDir(shots).filePath(QStringLiteral("mainfrm.png")));
+  KeepShot(frm.get(), QStringLiteral("mainfrm"));
+
+  EXPECT_EQ(frm->OperatorText(), QStringLiteral("sa"));
+  EXPECT_TRUE(child<QLabel>(frm.get(), "lblLoginId1")->isVisible());
+  EXPECT_FALSE(child<QLabel>(frm.get(), "Image1")->pixmap().isNull());
+  EXPECT_TRUE(child<QLabel>(frm.get(), "Image1")->isVisible());
+  EXPECT_TRUE(frm->statusBar()->isVisible());
+  EXPECT_EQ(frm->StatusText(1), QStringLiteral("sa"));
+  EXPECT_TRUE(frm->ToolBar()->isVisible());
+
+  TDeskView* desk = frm->DeskView();
+  QStringList captions;
+  for (int i = 0; i < desk->count(); ++i) captions << desk->item(i)->text();
+  EXPECT_EQ(captions, (QStringList{"公司信息", "操作员及权限", "投产", "原料入库", "每日一贴"}));
+  const QRect visible = desk->viewport()->rect();
+  for (int i = 0; i < desk->count(); ++i) {
+    const QRect place = desk->visualItemRect(desk->item(i));
+    EXPECT_FALSE(desk->item(i)->icon().isNull()) << i;
+    EXPECT_TRUE(visible.contains(place)) << i;
+    for (int j = 0; j < i; ++j) EXPECT_FALSE(place.intersects(desk->visualItemRect(desk->item(j)))) << i << " " << j;
+  }
 }
 
 INSTANTIATE_DB_TEST(MainFrmTest);

@@ -184,13 +184,19 @@ TEST_F(StartupTest, SplashStatusReplacesOrAddsADot) {
 TEST_F(StartupTest, SplashShowsTheCustomersPictureWhenThere) {
   {
     TSplashFrm builtIn;
-    EXPECT_FALSE(builtIn.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+    auto* image = builtIn.findChild<QLabel*>(QStringLiteral("Image1"));
+    EXPECT_FALSE(image->pixmap().isNull());
     EXPECT_FALSE(builtIn.windowFlags() & Qt::WindowTitleHint);
     builtIn.show();
-    if (!qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty()) {  // a picture for a look
-      builtIn.ShowStatus(QStringLiteral("正在连接数据库,请稍候..."));
-      KeepShot(&builtIn, QStringLiteral("splash"));
-    }
+    builtIn.ShowStatus(QStringLiteral("正在连接数据库,请稍候..."));
+    KeepShot(&builtIn, QStringLiteral("splash"));
+    // The window fits the whole picture with the status line under it.
+    auto* status = builtIn.findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_GE(image->width(), image->pixmap().width());
+    EXPECT_GE(image->height(), image->pixmap().height());
+    EXPECT_GE(status->y(), image->y() + image->height());
+    EXPECT_GE(status->width(), status->sizeHint().width());
   }
   QImage custom(123, 45, QImage::Format_RGB32);
   custom.fill(Qt::darkCyan);

@@ -328,32 +328,89 @@ TEST_P(ImporterFrmTest, HelpAndTemplateOpenWithTheDesktop) {
                                  QUrl::fromLocalFile(programDir.filePath("help/DataImporter.html"))}));
 }
 
-// Pictures of the four pages for a look (only with MOCHUAN_SHOTS_DIR).
-TEST_P(ImporterFrmTest, PicturesOfThePages) {
-  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  if (shots.isEmpty() || IsPostgres()) GTEST_SKIP() << "MOCHUAN_SHOTS_DIR not set";
-  QDir().mkpath(shots);
-  const auto grab = [&](QDialog* dlg, int n) {
-    QApplication::processEvents();
-    dlg->grab().save(QDir(shots).filePath(QStringLiteral("import_page%1.png").arg(n)));
-  };
+// The four pages on the way through the demonstration sheet, as the operator sees them: only the
+// page's own tab, the buttons of that page, what the page shows, and on the preview the rows
+// marked through the row headers drawn selected. MOCHUAN_SHOTS_DIR keeps the pictures.
+TEST_P(ImporterFrmTest, EachPageShowsItsTabButtonsAndContent) {
   touch("materials.xls");
   ModalScript script;
   script.Then([&](QDialog* dlg) {
     dlg->show();
-    ChildNamed<QLineEdit>(dlg, "edtFileName1")->setText(fixture("import.xlsx"));
-    grab(dlg, 1);
+    auto* pages = ChildNamed<QTabWidget>(dlg, "PageControl1");
+    auto* prior = ChildNamed<QPushButton>(dlg, "btnPrior1");
+    auto* next = ChildNamed<QPushButton>(dlg, "btnNext1");
+    const QStringList captions = {"准备", "源数据", "指定对应关系", "结果预览"};
+    const auto showsPage = [&](int n, QWidget* content) {
+      QApplication::processEvents();
+      KeepShot(dlg, QStringLiteral("import_page%1").arg(n + 1));
+      EXPECT_EQ(page(dlg), n);
+      QStringList tabs;
+      for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i)) tabs << pages->tabText(i);
+      EXPECT_EQ(tabs, QStringList{captions[n]}) << n;
+      EXPECT_TRUE(content->isVisible()) << n;
+      EXPECT_EQ(prior->isEnabled(), n > 0) << n;
+      EXPECT_EQ(next->text(), n == 3 ? "完成(&N)" : "下一步(&N)") << n;
+      return dlg->grab().toImage();
+    };
+
+    auto* path = ChildNamed<QLineEdit>(dlg, "edtFileName1");
+    path->setText(fixture("import.xlsx"));
+    showsPage(0, path);
+    EXPECT_EQ(ChildNamed<QLineEdit>(dlg, "edtTemplate1")->text(), programDir.filePath("materials.xls"));
+
     click(dlg, "btnNext1");
     chooseTable(dlg, "演示");
-    grab(dlg, 2);
+    showsPage(1, sourceGrid(dlg));
+    EXPECT_EQ(ChildNamed<QComboBox>(dlg, "cbxTables1")->currentText(), "演示");
+    // The sheet's first line gives the titles; its columns stand in another order than the targets.
+    const QAbstractItemModel* source = sourceGrid(dlg)->model();
+    QStringList titles;
+    for (int c = 0; c < source->columnCount(); ++c) titles << source->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"货号", "品名", "规格", "价格", "库存下限", "助查码", "备注", "分类编码(Id号)",
+                                   "型号", "品牌", "包装", "单位", "出库价", "库存上限", "其他"}));
+    EXPECT_EQ(source->rowCount(), 10);
+    EXPECT_EQ(source->index(0, 0).data().toString(), "M0001");
+    EXPECT_EQ(source->index(9, 1).data().toString(), "冷轧钢板");
+
     click(dlg, "btnNext1");
-    grab(dlg, 3);
+    auto* mapping = ChildNamed<QTableWidget>(dlg, "lstMapping1");
+    showsPage(2, mapping);
+    // Every target shows the sheet column of its caption in its box, wherever that column stands.
+    EXPECT_EQ(mapping->rowCount(), 15);
+    for (int r = 0; r < mapping->rowCount(); ++r) {
+      auto* box = qobject_cast<QComboBox*>(mapping->cellWidget(r, 1));
+      EXPECT_TRUE(box && box->isVisible()) << r;
+      if (!box) continue;
+      EXPECT_EQ(box->currentText(), mapping->item(r, 0)->text()) << r;
+    }
+
     click(dlg, "btnNext1");
     markRows(dlg, 1, 3);
-    grab(dlg, 4);
+    const QImage picture = showsPage(3, previewGrid(dlg));
+    EXPECT_EQ(preview(dlg)->RecordCount(), 10);
+    EXPECT_EQ(previewGrid(dlg)->SelectedRows(), (QList<int>{1, 2, 3}));
+    QTableView* view = previewGrid(dlg)->View();
+    const QColor selected = QApplication::palette().color(QPalette::Highlight);
+    int columnsSeen = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+      const QRect top = view->visualRect(view->model()->index(0, column));
+      if (view->isColumnHidden(column) || !view->viewport()->rect().contains(top)) continue;  // out of sight
+      ++columnsSeen;
+      for (int row = 0; row <= 4; ++row) {
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        const QColor shown = ShownColour(picture, dlg, view->viewport(), cell);
+        if (row >= 1 && row <= 3)
+          EXPECT_TRUE(LooksLike(shown, selected)) << row << " " << column;
+        else
+          EXPECT_TRUE(Differs(shown, selected)) << row << " " << column;
+      }
+    }
+    EXPECT_GE(columnsSeen, 5);
     return int(QDialog::Rejected);
   });
   RunMaterialImporter(nullptr);
+  EXPECT_TRUE(script.Done());
 }
 
 // Cells the import would refuse are marked red, with the fault as tool tip and a count under the

@@ -4,8 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <memory>
 
@@ -17,6 +16,8 @@
 #include "data/sql/datalayer.h"
 #include "masterdata/classset.h"
 #include "masterdata/forms/classtree.h"
+#include "schema/demodata.h"
+#include "testsupport/shots.h"
 #include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
 
@@ -263,26 +264,81 @@ TEST_P(ClassTreeTest, CommandsNeedTheTreesRight) {
   EXPECT_EQ(storedCodes().size(), 8);
 }
 
-// With MOCHUAN_SHOTS_DIR and MOCHUAN_DEMO_DB (a database made with --demo) set, keeps a picture of
-// both trees over the demonstration classes.
-TEST_P(ClassTreeTest, Screenshot) {
-  const QString shots = qEnvironmentVariable("MOCHUAN_SHOTS_DIR");
-  const QString demo = qEnvironmentVariable("MOCHUAN_DEMO_DB");
-  if (shots.isEmpty() || demo.isEmpty() || IsPostgres()) GTEST_SKIP() << "no pictures wanted";
-  const QString copy = dir->filePath(QStringLiteral("demo.db"));
-  ASSERT_TRUE(QFile::copy(demo, copy));
-  ASSERT_TRUE(Database->Connect(SqliteConnectionString(copy)));
-  QDir().mkpath(shots);
+// Both trees over the demonstration classes, every branch open and the first class current: the
+// hierarchy three levels deep in code order, the root's picture apart from the classes', and the
+// current class shown selected also while another window is active (the operator works in the list
+// beside the tree). MOCHUAN_SHOTS_DIR keeps the pictures.
+TEST_P(ClassTreeTest, ShowTheDemonstrationClassesWithTheirPictures) {
+  tree.reset();
+  Database->Execute(QStringLiteral("delete from materialclass"));
+  InstallDemoData(*Database);
+  struct Case {
+    std::function<TClassTree*()> make;
+    QStringList firstLines;  // of the outline
+    QStringList topLevel;
+    int nodes;
+  };
+  const Case cases[] = {
+      {[] { return new TMaterialclassTree; },
+       {"所有", " 01-金属材料", "  0101-钢材", "   010101-冷轧钢板", "   010102-圆钢", "   010103-钢管",
+        "   010104-硅钢片", "  0102-有色金属", "   010201-漆包线", "   010202-铝材", "   010203-铜材", " 02-标准件"},
+       {"01-金属材料", "02-标准件", "03-电气元件", "04-轴承密封件", "05-铸件及冲压件", "06-包装材料", "07-化工辅料"},
+       41},
+      {[] { return new TProductclassTree; },
+       {"所有", " 01-电动机", "  0101-三相异步电动机", "  0102-单相电动机", " 02-水泵", "  0201-自吸泵",
+        "  0202-潜水泵", "  0203-管道泵", " 03-风机", "  0301-轴流风机", "  0302-离心风机"},
+       {"01-电动机", "02-水泵", "03-风机"},
+       11},
+  };
+  // Desktops commonly grey the selection of inactive windows; the trees keep theirs.
+  struct GreyInactiveSelection {
+    GreyInactiveSelection() : before(QApplication::palette()) {
+      QPalette grey = before;
+      grey.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 200));
+      QApplication::setPalette(grey);
+    }
+    ~GreyInactiveSelection() { QApplication::setPalette(before); }
+    QPalette before;
+  } greyInactive;
+  QWidget elsewhere;  // the window the operator works in meanwhile
   int n = 0;
-  for (TClassTree* t : {static_cast<TClassTree*>(new TMaterialclassTree), static_cast<TClassTree*>(new TProductclassTree)}) {
-    std::unique_ptr<TClassTree> owned(t);
-    t->resize(t->sizeHint().width(), 420);
-    t->RebuildTree();
-    t->expandAll();
-    t->show();
-    if (t->topLevelItem(0)->childCount() > 0) t->setCurrentItem(t->topLevelItem(0)->child(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    tree.reset(c.make());
+    tree->resize(tree->sizeHint().width(), 420);
+    tree->RebuildTree();
+    tree->expandAll();
+    tree->show();
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_GT(root->childCount(), 0);
+    tree->setCurrentItem(root->child(0));
+    QApplication::processEvents();  // the new window's own activation first
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
     QApplication::processEvents();
-    t->grab().save(QDir(shots).filePath(QStringLiteral("classtree%1.png").arg(++n)));
+    EXPECT_FALSE(tree->isActiveWindow());
+    KeepShot(tree.get(), QStringLiteral("classtree%1").arg(n));
+    const QImage picture = tree->grab().toImage();
+
+    const QStringList lines = outline();
+    EXPECT_EQ(lines.size(), c.nodes);
+    EXPECT_EQ(lines.mid(0, c.firstLines.size()), c.firstLines);
+    QStringList topLevel;
+    for (int i = 0; i < root->childCount(); ++i) topLevel << root->child(i)->text(0);
+    EXPECT_EQ(topLevel, c.topLevel);
+
+    const QImage rootPicture = root->icon(0).pixmap(16).toImage();
+    EXPECT_FALSE(rootPicture.isNull());
+    for (QTreeWidgetItemIterator it(tree.get()); *it; ++it) {
+      if (*it == root) continue;
+      const QImage own = (*it)->icon(0).pixmap(16).toImage();
+      EXPECT_FALSE(own.isNull()) << (*it)->text(0).toStdString();
+      EXPECT_NE(own, rootPicture) << (*it)->text(0).toStdString();
+    }
+    const QColor selected = tree->palette().color(QPalette::Active, QPalette::Highlight);
+    QWidget* rows = tree->viewport();
+    EXPECT_TRUE(LooksLike(ShownColour(picture, tree.get(), rows, tree->visualItemRect(root->child(0))), selected));
+    EXPECT_TRUE(Differs(ShownColour(picture, tree.get(), rows, tree->visualItemRect(root->child(1))), selected));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QTableView>
 #include <QTest>
@@ -22,17 +23,20 @@
 #include "admin/rights.h"
 #include "data/sql/database.h"
 #include "masterdata/forms/classtree.h"
+#include "masterdata/forms/itemeditorfrm.h"
 #include "masterdata/forms/itemgrid.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "masterdata/forms/materialeditorfrm.h"
 #include "masterdata/forms/materialspickfrm.h"
 #include "masterdata/forms/prodetailsfra.h"
+#include "masterdata/forms/productbomgrid.h"
 #include "masterdata/forms/searchstrip.h"
 #include "masterdata/materialset.h"
 #include "masterdata/productbomset.h"
 #include "masterdata/productset.h"
 #include "schema/demodata.h"
 #include "tabular/batchupdate.h"
+#include "testsupport/shots.h"
 #include "data/errors.h"
 #include "ui/base/command.h"
 #include "ui/base/qxedit.h"
@@ -472,9 +476,11 @@ TEST_P(ItemsUiTest, ProductsWindowShowsTheBomOfTheCurrentProduct) {
   EXPECT_TRUE(titled);
 }
 
-// Pictures of the windows over the demonstration data, for a look (MOCHUAN_SHOTS_DIR).
-TEST_P(ItemsUiTest, Pictures) {
-  if (qEnvironmentVariable("MOCHUAN_SHOTS_DIR").isEmpty() || IsPostgres()) GTEST_SKIP();
+// The windows over the demonstration data as the operator meets them: the materials of the chosen
+// class and those below it with their count, the editors filled from the current record, the
+// products with the current one's bill of materials (read-only lines shaded by line, the total
+// under the amounts), and the picker over every material. MOCHUAN_SHOTS_DIR keeps the pictures.
+TEST_P(ItemsUiTest, WindowsOverTheDemonstrationData) {
   exec("delete from productbom");
   exec("delete from products");
   exec("delete from materials");
@@ -482,16 +488,43 @@ TEST_P(ItemsUiTest, Pictures) {
   exec("delete from productclass");
   InstallDemoData(*Database);
   CurrentOperator->SetRights(RightsText({1, 2, 3, 4, 5, 6, 13, 15}));
+  const auto countText = [](QWidget* window) {
+    for (QLabel* l : window->findChildren<QLabel*>())
+      if (l->text().startsWith(QStringLiteral("共"))) return l->text();
+    return QString();
+  };
+  // The boxes of an editor as the current record of `set` fills them.
+  const auto showsRecord = [](QDialog* dlg, TItemSet* set) {
+    auto* editor = static_cast<TItemEditorFrm*>(dlg);
+    EXPECT_EQ(editor->EditMode(), TItemEditorFrm::Mode::Edit);
+    for (const TField* f : {set->CodeFld, set->NameFld, set->LookIdFld}) {
+      const auto* box = qobject_cast<QLineEdit*>(editor->Box(f->FieldName()));
+      EXPECT_TRUE(box && box->isVisible() && box->text() == f->AsString()) << f->FieldName().toStdString();
+    }
+  };
+
   TMaterialsInfoFrm materials;
   materials.resize(1100, 640);
   materials.Tree()->expandAll();
   selectClass(materials.Tree(), QStringLiteral("01"));
   materials.Strip()->FieldList()->setCurrentIndex(1);
-  shot(&materials, QStringLiteral("materials_window"));
+  materials.show();
+  KeepShot(&materials, QStringLiteral("materials_window"));
+  TItemGrid* grid = materials.Grid();
+  const int metals = count(QStringLiteral("select count(*) from materials where ClassId like '01%'"));
+  EXPECT_GT(metals, 20);
+  EXPECT_EQ(grid->RowCount(), metals);
+  EXPECT_EQ(codes(grid->ItemSet()).filter(QRegularExpression(QStringLiteral("^01"))).size(), metals);
+  EXPECT_EQ(countText(&materials), QStringLiteral("共 %1 条记录").arg(metals));
+  EXPECT_EQ(materials.Strip()->FieldList()->currentText(), MaterialCaption(QStringLiteral("Name")));
+  EXPECT_EQ(grid->VisibleCaptions(),
+            (QStringList{"货号", "品名", "规格", "型号", "品牌", "单位", "库存", "助查码", "备注", "价格"}));
 
   ModalScript modal;
-  modal.Then([](QDialog* dlg) {
-    shot(dlg, QStringLiteral("material_editor"));
+  modal.Then([&](QDialog* dlg) {
+    dlg->show();
+    KeepShot(dlg, QStringLiteral("material_editor"));
+    showsRecord(dlg, grid->ItemSet());
     return int(QDialog::Rejected);
   });
   materials.ToolAction(QStringLiteral("修改"))->trigger();
@@ -499,17 +532,47 @@ TEST_P(ItemsUiTest, Pictures) {
   TProductsInfoFrm products;
   products.resize(1200, 760);
   products.Tree()->expandAll();
-  shot(&products, QStringLiteral("products_window"));
-  modal.Then([](QDialog* dlg) {
-    shot(dlg, QStringLiteral("product_editor"));
+  products.show();
+  QApplication::processEvents();
+  const QImage picture = products.grab().toImage();
+  KeepShot(&products, QStringLiteral("products_window"));
+  TItemSet* productSet = products.Grid()->ItemSet();
+  const int productId = productSet->IdFld->AsInteger();
+  TProductBomGrid* bom = products.Details()->Grid();
+  EXPECT_EQ(products.Details()->Label()->text(),
+            QStringLiteral(" %1 产品 BOM 表    ").arg(productSet->CodeFld->AsString()));
+  EXPECT_EQ(bom->VisibleCaptions(), (QStringList{"货号", "品名", "规格", "型号", "单位", "数量", "备注", "价格", "金额"}));
+  const QString ofProduct =
+      QStringLiteral(" from productbom b join materials m on m.Id=b.MaterialId where b.ProductId=%1").arg(productId);
+  EXPECT_EQ(bom->BomSet()->Query()->RecordCount(), count("select count(*)" + ofProduct));
+  // Each line's amount is shown to the cent, so the total may differ from the exact one by a cent.
+  EXPECT_NEAR(bom->FooterText(bom->ColumnOfField(bom->BomSet()->FundFld)).toDouble(),
+              scalar("select sum(m.Price*b.Qty)" + ofProduct).toDouble(), 0.01);
+  QTableView* lines = bom->View();
+  const int code = bom->ColumnOfField(QStringLiteral("MaterialCode"));
+  for (int row : {0, 1}) {
+    const QRect cell = lines->visualRect(lines->model()->index(row, code));
+    EXPECT_TRUE(LooksLike(ShownColour(picture, &products, lines->viewport(), cell),
+                          row == 0 ? TqxBillGrid::kOddReadOnly : TqxBillGrid::kEvenReadOnly)) << row;
+  }
+  modal.Then([&](QDialog* dlg) {
+    dlg->show();
+    KeepShot(dlg, QStringLiteral("product_editor"));
+    showsRecord(dlg, productSet);
     return int(QDialog::Rejected);
   });
   products.ToolAction(QStringLiteral("修改"))->trigger();
+  EXPECT_TRUE(modal.Done());
 
-  TProductBomSet bom;
-  PickForBom(&bom);
-  TMaterialsPickFrm::Instance()->Tree()->expandAll();
-  shot(TMaterialsPickFrm::Instance(), QStringLiteral("material_picker"));
+  TProductBomSet lineSet;
+  PickForBom(&lineSet);
+  TMaterialsPickFrm* picker = TMaterialsPickFrm::Instance();
+  ASSERT_NE(picker, nullptr);
+  picker->Tree()->expandAll();
+  KeepShot(picker, QStringLiteral("material_picker"));
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->Grid()->RowCount(), count(QStringLiteral("select count(*) from materials")));
+  EXPECT_EQ(picker->Tree()->SelectedCode(), QString());
 }
 
 INSTANTIATE_DB_TEST(ItemsUiTest);

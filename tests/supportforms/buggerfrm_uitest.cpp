@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "data/errors.h"
@@ -44,6 +46,35 @@ public:
 private:
   std::function<int(QDialog*)> script_;
   ModalRunner previous_;
+};
+
+// Message boxes as they appear, left to right by button: a box is gone when the call that showed
+// it returns.
+class BoxWatch : public QObject {
+public:
+  BoxWatch() { qApp->installEventFilter(this); }
+  ~BoxWatch() override { qApp->removeEventFilter(this); }
+  struct Seen {
+    QString title, text;
+    QMessageBox::Icon icon;
+    Qt::TextFormat format;
+    QStringList buttons;
+  };
+  QList<Seen> boxes;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (!box || event->type() != QEvent::Show) return false;
+    QList<QAbstractButton*> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+      return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+    });
+    QStringList texts;
+    for (QAbstractButton* b : buttons) texts << b->text();
+    boxes.append({box->windowTitle(), box->text(), box->icon(), box->textFormat(), texts});
+    return false;
+  }
 };
 
 QString memoText(QDialog* dialog) { return dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(); }
@@ -222,9 +253,12 @@ TEST_F(ErrorReportUiTest, AnErrorWhileReportingIsShownPlainly) {
   EXPECT_EQ(prompter.shown[2].text, ErrorMessageText(QStringLiteral("第三个错误")));
 }
 
-// Only for looking at: the real message box of the handler (run with MOCHUAN_SHOTS_DIR set).
-TEST_F(ErrorReportUiTest, ShotOfTheErrorBox) {
-  if (qEnvironmentVariableIsEmpty("MOCHUAN_SHOTS_DIR")) GTEST_SKIP() << "no MOCHUAN_SHOTS_DIR";
+// The real message box of the handler: the program's name as title, the error as plain text with
+// its line breaks, the stop sign, and "是" before "否". MOCHUAN_SHOTS_DIR keeps its picture.
+TEST_F(ErrorReportUiTest, TheRealErrorBoxShowsTheErrorPlainlyWithYesAndNo) {
+  const QString appName = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("墨川生产管理系统"));
+  BoxWatch watch;
   WidgetPrompter boxes;
   Prompter* scripted = SetPrompter(&boxes);
   ScriptedModal modal([](QDialog*) { return int(QDialog::Rejected); });
@@ -249,4 +283,17 @@ TEST_F(ErrorReportUiTest, ShotOfTheErrorBox) {
   SetPrompter(scripted);
   EXPECT_TRUE(answered) << "the handler returned without showing its message box";
   EXPECT_EQ(modal.runs, 0);
+  QCoreApplication::setApplicationName(appName);
+  ASSERT_EQ(watch.boxes.size(), 1);
+  const BoxWatch::Seen& box = watch.boxes[0];
+  EXPECT_EQ(box.title, QStringLiteral("墨川生产管理系统"));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.format, Qt::PlainText);
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("\n非常抱歉,系统遇到如下异常:\n\n"
+                                                 "UNIQUE constraint failed: materials.Code\n"
+                                                 "insert into materials(Code) values(:Code)\n\n"
+                                                 "您可以点击\"是\"将此问题作为Bug发送到我们的网站上!\n\n")))
+      << box.text.toStdString();
+  EXPECT_FALSE(box.text.contains(QLatin1Char('\r')));
+  EXPECT_EQ(box.buttons, (QStringList{"是", "否"}));
 }
