@@ -20,18 +20,19 @@ bool ReaderTakes(TTouchanReader reader, const QString& status) {
   return false;
 }
 
-QString OpenByStatusArgument(TTouchanReader reader) {
+std::optional<QString> OpenByStatusArgument(TTouchanReader reader) {
   switch (reader) {
+    case TTouchanReader::OrderList:
+      return TouchanStatus::NotStarted;
     case TTouchanReader::DocumentPicker:
     case TTouchanReader::RequirementList:
       return TouchanStatus::Running;
     case TTouchanReader::History:
       return TouchanStatus::Completed;
-    case TTouchanReader::OrderList:
     case TTouchanReader::Progress:
       break;
   }
-  return {};
+  return std::nullopt;
 }
 
 TTouchanActions EnabledActions(const QString& status) {

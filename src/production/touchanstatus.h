@@ -7,6 +7,7 @@
 // Each list reads the orders of some statuses only; the windows ask these functions instead of
 // comparing texts themselves, so that the rules stay in one place.
 #include <QString>
+#include <optional>
 
 namespace TouchanStatus {
 inline const QString NotStarted;                      // empty
@@ -28,9 +29,9 @@ enum class TTouchanReader {
 };
 bool ReaderTakes(TTouchanReader reader, const QString& status);
 // The argument of TTouchanSet::OpenByStatus that loads exactly the orders a reader takes (an
-// empty text: every order not completed). Progress reads every order through its own statement
-// and has no such argument; it gets the empty text too.
-QString OpenByStatusArgument(TTouchanReader reader);
+// empty text: every order not completed). None for Progress, which reads every order through a
+// statement of its own.
+std::optional<QString> OpenByStatusArgument(TTouchanReader reader);
 
 // The status commands of the order list's popup menu and whether each is enabled for the
 // current order: "暂停" only for an order in execution, "执行" exactly when "暂停" is not,

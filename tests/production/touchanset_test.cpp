@@ -85,9 +85,10 @@ TEST_P(TouchanSetTest, EachReaderLoadsExactlyTheOrdersItTakes) {
     for (int i = 0; i < 4; ++i)
       if (ReaderTakes(reader, statuses[i])) expected << i + 1;
     TTouchanSet set;
-    set.OpenByStatus(OpenByStatusArgument(reader));
+    set.OpenByStatus(OpenByStatusArgument(reader).value());
     EXPECT_EQ(shownIds(set), expected) << int(reader);
   }
+  EXPECT_FALSE(OpenByStatusArgument(TTouchanReader::Progress).has_value());
   TTouchanSet one;
   one.OpenById(3);
   EXPECT_EQ(shownIds(one), QList<int>{3});
