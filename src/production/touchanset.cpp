@@ -76,11 +76,7 @@ void TTouchanSet::OpenById(int id) {
 
 int TTouchanSet::NewTouchanId() { return SharedRecordSet->NextId(QStringLiteral("select max(Id) from touchans")); }
 
-bool TTouchanSet::Save() {
-  TDataSet* q = query_;
-  if (!q->Active() || (q->State() == TDataSetState::Browse && q->IsEmpty())) return false;
-  const bool inserting = IdFld->AsInteger() == 0;
-  const int id = inserting ? NewTouchanId() : IdFld->AsInteger();
+TDBParameters TTouchanSet::saveParams(int id, bool inserting) const {
   TDBParameters params = {
       DBParam(QStringLiteral("Id"), id),
       DBParam(QStringLiteral("ProductId"), valueOrNull(ProductIdFld, QMetaType::Int)),
@@ -91,21 +87,35 @@ bool TTouchanSet::Save() {
   if (inserting)
     params << DBParam(QStringLiteral("ComDate"), nullOf(QMetaType::QDateTime))
            << DBParam(QStringLiteral("Status"), TouchanStatus::NotStarted);
+  return params;
+}
+
+bool TTouchanSet::Save() {
+  TDataSet* q = query_;
+  if (!q->Active() || (q->State() == TDataSetState::Browse && q->IsEmpty())) return false;
+  const bool inserting = IdFld->AsInteger() == 0;
+  const int id = inserting ? NewTouchanId() : IdFld->AsInteger();
   int written = 0;
   // The product has no caption of its own in the list.
   const QHash<QString, QString> keyCaptions = {{QStringLiteral("ProductId"), QStringLiteral("产品")}};
-  ExplainRefusals(*q, [&] { written = Database->ExecSQL(inserting ? kInsert : kUpdate, params); }, keyCaptions);
+  ExplainRefusals(
+      *q, [&] { written = Database->ExecSQL(inserting ? kInsert : kUpdate, saveParams(id, inserting)); }, keyCaptions);
   if (written != 1) {
     discardUnsaved();
     return false;
   }
-  if (inserting) {
+  postSaved(inserting, id);
+  return true;
+}
+
+void TTouchanSet::postSaved(bool inserted, int id) {
+  TDataSet* q = query_;
+  if (inserted) {
     if (q->State() == TDataSetState::Browse) q->Edit();
     IdFld->SetAsInteger(id);
     StatusFld->SetAsString(TouchanStatus::NotStarted);
   }
   q->Post();
-  return true;
 }
 
 void TTouchanSet::discardUnsaved() {

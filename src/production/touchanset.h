@@ -47,6 +47,8 @@ public:
   bool DeleteTouchans(const QList<int>& ids);
 
 private:
+  TDBParameters saveParams(int id, bool inserting) const;
+  void postSaved(bool inserted, int id);
   void discardUnsaved();
   QString documentsNaming(const QList<int>& ids);
   void removeLoadedRows(const QList<int>& ids);

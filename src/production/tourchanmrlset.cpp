@@ -13,9 +13,29 @@ enum BomColumn { bMaterialId, bQty, bFirstText };
 constexpr int kTextColumns = 7;  // MaterialCode, MaterialName, MaterialS1 .. MaterialS5
 
 struct TRequirement {
+  int MaterialId;
   int FirstLine;  // the line whose material texts show
   double Qty;
 };
+
+// One requirement per material in the order the lines first name it; a material on several
+// lines adds up.
+std::vector<TRequirement> requirementsOf(const TDataSet& lines, double orderQty) {
+  std::vector<TRequirement> out;
+  QHash<int, size_t> at;
+  for (int r = 0; r < lines.RecordCount(); ++r) {
+    const int material = lines.ValueAt(r, bMaterialId).toInt();
+    const double qty = lines.ValueAt(r, bQty).toDouble() * orderQty;
+    const auto found = at.constFind(material);
+    if (found != at.cend()) {
+      out[*found].Qty += qty;
+      continue;
+    }
+    at.insert(material, out.size());
+    out.push_back({material, r, qty});
+  }
+  return out;
+}
 
 // Issued less returned per material on the order's approved issues.
 QHash<int, double> usedOf(int touchanId) {
@@ -72,32 +92,19 @@ void TTourchanMRLSet::LoadTouchan(int id) {
   const QHash<int, double> used = usedOf(id);
 
   const TDataSet& lines = *bom.DataSet();
-  std::vector<int> materials;  // in the order first met
-  QHash<int, TRequirement> need;
-  for (int r = 0; r < lines.RecordCount(); ++r) {
-    const int material = lines.ValueAt(r, bMaterialId).toInt();
-    const double qty = lines.ValueAt(r, bQty).toDouble() * orderQty;
-    const auto found = need.find(material);
-    if (found != need.end()) {
-      found->Qty += qty;
-      continue;
-    }
-    need.insert(material, {r, qty});
-    materials.push_back(material);
-  }
+  const std::vector<TRequirement> need = requirementsOf(lines, orderQty);
 
   TField* const texts[kTextColumns] = {MaterialCodeFld, MaterialNameFld, MaterialS1Fld, MaterialS2Fld,
                                        MaterialS3Fld,   MaterialS4Fld,   MaterialS5Fld};
   ds.BeginLoad();
   try {
-    for (int material : materials) {
-      const TRequirement& n = need[material];
+    for (const TRequirement& n : need) {
       const qint64 row = ds.NewLoadRow();
       ds.LoadInt(row, TouchanIdFld->Index(), id);
-      ds.LoadInt(row, MaterialIdFld->Index(), material);
+      ds.LoadInt(row, MaterialIdFld->Index(), n.MaterialId);
       for (int t = 0; t < kTextColumns; ++t) ds.LoadValue(row, texts[t]->Index(), lines.ValueAt(n.FirstLine, bFirstText + t));
       ds.LoadFloat(row, QtyRequiredFld->Index(), n.Qty);
-      const auto u = used.constFind(material);
+      const auto u = used.constFind(n.MaterialId);
       if (u != used.cend()) ds.LoadFloat(row, QtyUsedFld->Index(), *u);
       ds.LoadFloat(row, QtyUnusedFld->Index(), n.Qty - (u != used.cend() ? *u : 0.0));
     }
