@@ -1,7 +1,7 @@
 #include "production/mrlset.h"
 
 #include "admin/captions.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 #include "production/mrlcompute.h"
 #include "production/touchanstatus.h"
 

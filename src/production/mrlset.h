@@ -4,7 +4,7 @@
 // written anywhere.
 #include <QVariant>
 
-#include "data/clientdataset.h"
+#include "data/workcopy/clientdataset.h"
 
 // How a row of the list stands against the stock, for the grid to mark it.
 enum class TMRLRowState {

@@ -1,6 +1,6 @@
 #include "production/touchanhistoryset.h"
 
-#include "data/database.h"
+#include "data/sql/database.h"
 #include "production/touchanstatus.h"
 
 TTouchanHistorySet::TTouchanHistorySet(QObject* parent) : TTouchanViewSet(parent) {

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "admin/captions.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 
 namespace {
 

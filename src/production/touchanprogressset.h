@@ -2,7 +2,7 @@
 // Production progress: every order, whatever its status, with the finished quantities received
 // and returned against it on all receipts (approved or not), its ordered and completed
 // quantities, and how far the completed quantity has come towards the ordered one.
-#include "data/clientdataset.h"
+#include "data/workcopy/clientdataset.h"
 
 class TTouchanProgressSet : public TQxClientDataSet {
   Q_OBJECT

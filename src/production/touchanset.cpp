@@ -3,11 +3,12 @@
 #include <QDateTime>
 #include <QMap>
 
-#include "data/database.h"
-#include "data/dbrefusal.h"
+#include "data/sql/database.h"
+#include "data/sql/dbrefusal.h"
 #include "data/errors.h"
 #include "data/prompter.h"
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
+#include "data/sql/datalayer.h"
 #include "production/touchanstatus.h"
 
 namespace {

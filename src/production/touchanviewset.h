@@ -5,7 +5,7 @@
 // Fields are read-only for grids and batch updates except those a subclass names: the key, the
 // product's columns, the status and the completed quantity are written by their own operations
 // (or, for the completed quantity, only by the approval of receipts), never by editing a cell.
-#include "data/queryset.h"
+#include "data/sql/queryset.h"
 
 class TProductFilter;
 class TItemFilter;

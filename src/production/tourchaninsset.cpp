@@ -1,6 +1,6 @@
 #include "production/tourchaninsset.h"
 
-#include "data/recordset.h"
+#include "data/sql/recordset.h"
 #include "production/touchanset.h"
 
 namespace {

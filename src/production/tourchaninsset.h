@@ -1,7 +1,7 @@
 #pragma once
 // The receipt details of one order ("产品入库明细表"): every finished-product receipt or return
 // line booked against it, approved or not, oldest document first.
-#include "data/clientdataset.h"
+#include "data/workcopy/clientdataset.h"
 
 class TTouchanSet;
 

@@ -2,7 +2,7 @@
 // The material list of one order ("领料进度"): what the order needs of each material by its
 // product's bill of materials, what approved issues have given it so far, and what is still to
 // be issued.
-#include "data/clientdataset.h"
+#include "data/workcopy/clientdataset.h"
 
 class TTouchanSet;
 

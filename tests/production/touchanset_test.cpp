@@ -11,7 +11,8 @@
 #include "production/productionfixture.h"
 #include "production/touchanset.h"
 #include "production/touchanstatus.h"
-#include "support/batchupdate.h"
+#include "tabular/batchupdate.h"
+#include "data/sql/datalayer.h"
 
 namespace {
 
