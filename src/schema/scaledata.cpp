@@ -41,7 +41,7 @@ public:
     writeOrders();
     writeDocuments(QStringLiteral("MI"), scale_ * 120, TDocKind::Receipt);
     writeDocuments(QStringLiteral("MT"), scale_ * 120, TDocKind::Issue);
-    writeDocuments(QStringLiteral("MI"), scale_ * 60, TDocKind::ProductReceipt);
+    writeDocuments(QStringLiteral("MI"), scale_ * 200, TDocKind::ProductReceipt);
     RecomputeStockAndCompletion(db_);
   }
 
@@ -91,7 +91,7 @@ private:
   }
 
   void writeProducts() {
-    productCount_ = scale_ * 100;
+    productCount_ = scale_ * 200;
     TBulkInserter ins(db_, QStringLiteral("products"), columns("Id,ClassId,LookId,Code,Name,S1,S2,S3,S4,S5,F1,F2,F3,F4,F5,Notes"));
     TBulkInserter bom(db_, QStringLiteral("productbom"), columns("Id,ProductId,MaterialId,Qty,Notes,BomS01,BomS02,BomS03"));
     bom.SetParent(&ins);
@@ -132,8 +132,13 @@ private:
     for (int i = 0; i < orderCount_; ++i) {
       const int product = rnd_.Between(1, productCount_);
       orderProducts_ << product;
-      ins.Add({i + 1, product, double(rnd_.Between(1, 50) * 10), QString(), QDateTime(dates[i], QTime(0, 0)),
-               QVariant(), QVariant(), QString::fromUtf8(kStatuses[rnd_.Between(0, 9)]), 0.0});
+      const QString status = QString::fromUtf8(kStatuses[rnd_.Between(0, 9)]);
+      // A completed order carries the day it was completed on, within two months of its start.
+      const QVariant comDate = status == QStringLiteral("完工")
+                                   ? QVariant(QDateTime(std::min(today_, dates[i].addDays(rnd_.Between(5, 60))), QTime(0, 0)))
+                                   : QVariant();
+      ins.Add({i + 1, product, double(rnd_.Between(1, 50) * 10), QString(), QDateTime(dates[i], QTime(0, 0)), comDate,
+               QVariant(), status, 0.0});
     }
     ins.Flush();
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Synthetic data for measuring the program on large databases. For a scale N: N x 1000
-// materials, N x 100 products with about ten BOM lines each, N x 200 production orders and
-// N x 300 documents of the three kinds with about five lines each, spread over the three years
-// before `today`. Stock and completed quantities agree with the approved documents. The same
-// N gives the same data (apart from the dates, which follow `today`).
+// materials, N x 200 products with about ten BOM lines each, N x 200 production orders in every
+// status (three in ten in execution), N x 240 material documents and N x 200 finished-product
+// receipts with about five lines each, about one in ten not approved, spread over the three
+// years before `today`. Stock and completed quantities agree with the approved documents. The
+// same N gives the same data (apart from the dates, which follow `today`).
 #include <QDate>
 
 class TDatabase;

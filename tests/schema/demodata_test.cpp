@@ -136,14 +136,18 @@ TEST_P(DemoDataTest, DemoDataIsTheSameOnEveryRun) {
 TEST_P(DemoDataTest, ScaleDataHasTheRequestedSizeAndIsConsistent) {
   InstallScaleData(*Database, 1, kToday);
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 1000);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from products")), 100);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from products")), 200);
   EXPECT_EQ(count(QStringLiteral("select count(*) from touchans")), 200);
   EXPECT_EQ(count(QStringLiteral("select (select count(*) from materialsin) + (select count(*) from materialsout) + "
                                  "(select count(*) from productsin)")),
-            300);
+            440);
   const int bomLines = count(QStringLiteral("select count(*) from productbom"));
-  EXPECT_GE(bomLines, 800);
-  EXPECT_LE(bomLines, 1200);
+  EXPECT_GE(bomLines, 1600);
+  EXPECT_LE(bomLines, 2400);
+  // Orders in every status, documents approved and not.
+  EXPECT_EQ(count(QStringLiteral("select count(distinct coalesce(Status, '')) from touchans")), 4);
+  EXPECT_GT(count(QStringLiteral("select count(*) from productsin where Checkman is null")), 0);
+  EXPECT_GT(count(QStringLiteral("select count(*) from productsin where Checkman is not null")), 0);
   expectStockAndCompletionAgree();
   expectDocumentNumbers(QStringLiteral("materialsin"), QStringLiteral("MI"));
   expectDocumentNumbers(QStringLiteral("materialsout"), QStringLiteral("MT"));
