@@ -1,5 +1,7 @@
 #include "data/sql/sqlparams.h"
 
+#include <QHash>
+
 #include "data/errors.h"
 
 namespace {
@@ -46,10 +48,13 @@ const TDBParameter* findParam(const TDBParameters& params, const QString& name) 
   return nullptr;
 }
 
-}  // namespace
+struct TSqlShape {
+  QString Sql;        // "?" in place of every ":Name"
+  QStringList Names;  // the placeholder names in text order
+};
 
-TPreparedSql PrepareSql(const QString& sql, const TDBParameters& params) {
-  TPreparedSql result;
+TSqlShape parseShape(const QString& sql) {
+  TSqlShape result;
   result.Sql.reserve(sql.size());
   int i = 0;
   while (i < sql.size()) {
@@ -74,7 +79,35 @@ TPreparedSql PrepareSql(const QString& sql, const TDBParameters& params) {
       ++i;
     }
   }
+  return result;
+}
 
+// The split of a text is the same every time it runs: kept per text (a command run for every
+// row of an import would otherwise be taken apart again for each row).
+const TSqlShape& shapeOf(const QString& sql) {
+  constexpr int kMostKept = 256;
+  thread_local QHash<QString, TSqlShape> shapes;
+  auto found = shapes.constFind(sql);
+  if (found != shapes.constEnd()) return found.value();
+  if (shapes.size() >= kMostKept) shapes.clear();
+  return shapes.insert(sql, parseShape(sql)).value();
+}
+
+}  // namespace
+
+TPreparedSql PrepareSql(const QString& sql, const TDBParameters& params) {
+  const TSqlShape& shape = shapeOf(sql);
+  TPreparedSql result;
+  result.Sql = shape.Sql;
+  result.Names = shape.Names;
+  result.Values.reserve(shape.Names.size());
+  // Most callers give the values in the order of the text, named as written.
+  bool inOrder = params.size() == shape.Names.size();
+  for (int i = 0; inOrder && i < params.size(); ++i) inOrder = params[i].Name == shape.Names[i];
+  if (inOrder) {
+    for (const auto& p : params) result.Values << p.Value;
+    return result;
+  }
   for (const auto& p : params) {
     if (!result.Names.contains(p.Name, Qt::CaseInsensitive))
       throw EError(QStringLiteral("参数 '%1' 在SQL语句中不存在.").arg(p.Name));

@@ -275,6 +275,35 @@ TEST(SqlParamsTest, PlaceholdersOutsideQuotesCommentsAndCasts) {
   EXPECT_EQ(p.Values, QVariantList({1, 2, 1}));
 }
 
+// A text is taken apart once and kept; every later run still matches its own values by name and
+// still refuses a missing or unknown one.
+TEST(SqlParamsTest, AKeptTextMatchesEachRunsOwnValues) {
+  const QString sql = "update t set a=:A, b=:B where id=:Id";
+  struct Case {
+    const char* what;
+    TDBParameters params;
+    QVariantList values;  // empty: refused
+  };
+  const Case cases[] = {
+      {"in the text's order", {DBParam("A", 1), DBParam("B", 2), DBParam("Id", 3)}, {1, 2, 3}},
+      {"another order", {DBParam("Id", 30), DBParam("A", 10), DBParam("B", 20)}, {10, 20, 30}},
+      {"other letter case", {DBParam("a", 4), DBParam("b", 5), DBParam("ID", 6)}, {4, 5, 6}},
+      {"a value missing", {DBParam("A", 1), DBParam("B", 2)}, {}},
+      {"a name not in the text", {DBParam("A", 1), DBParam("B", 2), DBParam("Id", 3), DBParam("C", 4)}, {}},
+      {"the first order again", {DBParam("A", 7), DBParam("B", 8), DBParam("Id", 9)}, {7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.values.isEmpty()) {
+      EXPECT_THROW(PrepareSql(sql, c.params), EError);
+      continue;
+    }
+    const TPreparedSql p = PrepareSql(sql, c.params);
+    EXPECT_EQ(p.Sql, "update t set a=?, b=? where id=?");
+    EXPECT_EQ(p.Values, c.values);
+  }
+}
+
 TEST(PromptsTest, StandardTexts) {
   ScriptedPrompter prompter;
   prompter.answers << Prompter::Ok << Prompter::Cancel;
