@@ -1,9 +1,9 @@
 #include "production/mrlset.h"
 
-#include "admin/captions.h"
 #include "data/sql/recordset.h"
 #include "production/mrlcompute.h"
 #include "production/touchanstatus.h"
+#include "production/itemtextfields.h"
 
 namespace {
 
@@ -60,21 +60,13 @@ void loadOptional(TDataSet& ds, qint64 row, const TField* f, const std::optional
 }  // namespace
 
 TMRLSet::TMRLSet(QObject* parent) : TQxClientDataSet(parent) {
-  const auto text = [this](const char* name, const char* column) {
-    return AddFieldDef(TFieldType::WideString, QLatin1String(name), MaterialCaption(QLatin1String(column)), true, 50);
-  };
   const auto number = [this](const char* name, const QString& label) {
     return AddField(TFieldType::Float, QLatin1String(name), label, true);
   };
   IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QString(), true);
   MaterialIdFld = AddField(TFieldType::Integer, QStringLiteral("MaterialId"), QString(), true);
-  MaterialCodeFld = text("MaterialCode", "Code");
-  MaterialNameFld = text("MaterialName", "Name");
-  MaterialS1Fld = text("MaterialS1", "S1");
-  MaterialS2Fld = text("MaterialS2", "S2");
-  MaterialS3Fld = text("MaterialS3", "S3");
-  MaterialS4Fld = text("MaterialS4", "S4");
-  MaterialS5Fld = text("MaterialS5", "S5");
+  AddItemTextFields(*this, TItemKind::Material, QStringLiteral("Material"),
+                    {&MaterialCodeFld, &MaterialNameFld, &MaterialS1Fld, &MaterialS2Fld, &MaterialS3Fld, &MaterialS4Fld, &MaterialS5Fld});
   RequireQtyFld = number("RequireQty", QStringLiteral("物料|需求"));
   StockQtyFld = number("StockQty", QStringLiteral("物料|库存"));
   DuanQtyFld = number("DuanQty", QStringLiteral("物料|短缺"));

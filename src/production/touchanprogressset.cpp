@@ -2,8 +2,8 @@
 
 #include <QHash>
 
-#include "admin/captions.h"
 #include "data/sql/recordset.h"
+#include "production/itemtextfields.h"
 
 namespace {
 
@@ -15,21 +15,13 @@ quint64 sumKey(int touchanId, int signId) { return (quint64(quint32(touchanId)) 
 }  // namespace
 
 TTouchanProgressSet::TTouchanProgressSet(QObject* parent) : TQxClientDataSet(parent) {
-  const auto text = [this](const char* name, const char* column) {
-    return AddFieldDef(TFieldType::WideString, QLatin1String(name), ProductCaption(QLatin1String(column)), true, 50);
-  };
   const auto number = [this](const char* name, const QString& label) {
     return AddField(TFieldType::Float, QLatin1String(name), label, true);
   };
   TouchanIdFld = AddField(TFieldType::Integer, QStringLiteral("TouchanId"), QString(), true);
   ProductIdFld = AddField(TFieldType::Integer, QStringLiteral("ProductId"), QString(), true);
-  ProductCodeFld = text("ProductCode", "Code");
-  ProductNameFld = text("ProductName", "Name");
-  ProductS1Fld = text("ProductS1", "S1");
-  ProductS2Fld = text("ProductS2", "S2");
-  ProductS3Fld = text("ProductS3", "S3");
-  ProductS4Fld = text("ProductS4", "S4");
-  ProductS5Fld = text("ProductS5", "S5");
+  AddItemTextFields(*this, TItemKind::Product, QStringLiteral("Product"),
+                    {&ProductCodeFld, &ProductNameFld, &ProductS1Fld, &ProductS2Fld, &ProductS3Fld, &ProductS4Fld, &ProductS5Fld});
   QtyInFld = number("QtyIn", QStringLiteral("成品|入库"));
   QtyOutFld = number("QtyOut", QStringLiteral("成品|退库"));
   QtyFld = number("Qty", QStringLiteral("投产数量"));

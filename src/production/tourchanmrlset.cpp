@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-#include "admin/captions.h"
 #include "data/sql/recordset.h"
 #include "production/touchanset.h"
+#include "production/itemtextfields.h"
 
 namespace {
 
@@ -53,21 +53,13 @@ QHash<int, double> usedOf(int touchanId) {
 }  // namespace
 
 TTourchanMRLSet::TTourchanMRLSet(QObject* parent) : TQxClientDataSet(parent), touchans_(new TTouchanSet(this)) {
-  const auto text = [this](const char* name, const char* column) {
-    return AddFieldDef(TFieldType::WideString, QLatin1String(name), MaterialCaption(QLatin1String(column)), true, 50);
-  };
   const auto number = [this](const char* name, const QString& label) {
     return AddField(TFieldType::Float, QLatin1String(name), label, true);
   };
   TouchanIdFld = AddField(TFieldType::Integer, QStringLiteral("TouchanId"), QString(), true);
   MaterialIdFld = AddField(TFieldType::Integer, QStringLiteral("MaterialId"), QString(), true);
-  MaterialCodeFld = text("MaterialCode", "Code");
-  MaterialNameFld = text("MaterialName", "Name");
-  MaterialS1Fld = text("MaterialS1", "S1");
-  MaterialS2Fld = text("MaterialS2", "S2");
-  MaterialS3Fld = text("MaterialS3", "S3");
-  MaterialS4Fld = text("MaterialS4", "S4");
-  MaterialS5Fld = text("MaterialS5", "S5");
+  AddItemTextFields(*this, TItemKind::Material, QStringLiteral("Material"),
+                    {&MaterialCodeFld, &MaterialNameFld, &MaterialS1Fld, &MaterialS2Fld, &MaterialS3Fld, &MaterialS4Fld, &MaterialS5Fld});
   QtyRequiredFld = number("QtyRequired", QStringLiteral("物料|需求"));
   QtyUsedFld = number("QtyUsed", QStringLiteral("物料|领用"));
   QtyUnusedFld = number("QtyUnused", QStringLiteral("物料|待领"));

@@ -801,32 +801,30 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, 
 
 // ================================================================ TDataSet: changes
 
-void TDataSet::Append() {
-  d->requireActive();
-  CheckBrowseMode();
+// A new empty record in the edit buffer, to be placed before `before` (-1: at the end) and shown
+// at position `pos` of the visible rows until it is posted. The dataset is open and browsing.
+void TDataSet::beginInsert(qint64 before, int pos) {
   d->buffer.assign(d->fields.size(), QVariant());
   d->changed.assign(d->fields.size(), 0);
   d->modified = false;
-  d->insertBefore = -1;
-  d->insertPos = int(d->order.size());
+  d->insertBefore = before;
+  d->insertPos = pos;
   d->bof = d->eof = false;
   d->state = TDataSetState::Insert;
   d->notifyState();
   d->notifyCurrent();
 }
 
+void TDataSet::Append() {
+  d->requireActive();
+  CheckBrowseMode();  // a pending insert posted first changes the row count
+  beginInsert(-1, int(d->order.size()));
+}
+
 void TDataSet::Insert() {
   d->requireActive();
   CheckBrowseMode();
-  d->buffer.assign(d->fields.size(), QVariant());
-  d->changed.assign(d->fields.size(), 0);
-  d->modified = false;
-  d->insertBefore = d->currentRow();
-  d->insertPos = d->cur < 0 ? 0 : d->cur;
-  d->bof = d->eof = false;
-  d->state = TDataSetState::Insert;
-  d->notifyState();
-  d->notifyCurrent();
+  beginInsert(d->currentRow(), d->cur < 0 ? 0 : d->cur);
 }
 
 void TDataSet::Edit() {

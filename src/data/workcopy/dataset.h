@@ -218,6 +218,7 @@ signals:
 
 private:
   friend class TField;
+  void beginInsert(qint64 before, int pos);
   struct Impl;
   std::unique_ptr<Impl> d;
 };
