@@ -3,11 +3,26 @@
 // document windows are not needed to have receipts and issues on file).
 #include <QDateTime>
 #include <QVariant>
+#include <initializer_list>
 
 #include "admin/adminfixture.h"
 
 class ProductionDbTest : public AdminDbTest {
 protected:
+  // One text per row of `ds`: the values of `fields` joined by blanks, an empty value as "-".
+  static QStringList RowTexts(const TDataSet* ds, std::initializer_list<const TField*> fields) {
+    QStringList out;
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+      QStringList values;
+      for (const TField* f : fields) {
+        const QVariant v = ds->ValueAt(r, f->Index());
+        values << (v.isNull() ? QStringLiteral("-") : v.toString());
+      }
+      out << values.join(u' ');
+    }
+    return out;
+  }
+
   static void exec(const QString& sql, const TDBParameters& params) { Database->Execute(sql, params); }
 
   static void insertProductClass(const QString& code) {

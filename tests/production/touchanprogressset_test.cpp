@@ -12,18 +12,8 @@ class ProgressSetTest : public ProductionDbTest {
 protected:
   // "TouchanId ProductCode QtyIn QtyOut Qty ComQty Progress" per row, empty values as "-".
   static QStringList rows(const TTouchanProgressSet& set) {
-    const TDataSet* ds = set.DataSet();
-    const auto value = [ds](int r, const TField* f) {
-      const QVariant v = ds->ValueAt(r, f->Index());
-      return v.isNull() ? QStringLiteral("-") : v.toString();
-    };
-    QStringList out;
-    for (int r = 0; r < ds->RecordCount(); ++r)
-      out << QStringList{value(r, set.TouchanIdFld), value(r, set.ProductCodeFld), value(r, set.QtyInFld),
-                         value(r, set.QtyOutFld),    value(r, set.QtyFld),         value(r, set.ComQtyFld),
-                         value(r, set.ProgressFld)}
-                 .join(u' ');
-    return out;
+    return RowTexts(set.DataSet(), {set.TouchanIdFld, set.ProductCodeFld, set.QtyInFld, set.QtyOutFld, set.QtyFld,
+                                    set.ComQtyFld, set.ProgressFld});
   }
 };
 

@@ -13,17 +13,7 @@ class OrderMaterialsTest : public ProductionDbTest {
 protected:
   // "MaterialId Required Used Unused" per row, empty values as "-".
   static QStringList rows(const TTourchanMRLSet& set) {
-    const TDataSet* ds = set.DataSet();
-    const auto value = [ds](int r, const TField* f) {
-      const QVariant v = ds->ValueAt(r, f->Index());
-      return v.isNull() ? QStringLiteral("-") : v.toString();
-    };
-    QStringList out;
-    for (int r = 0; r < ds->RecordCount(); ++r)
-      out << QStringList{value(r, set.MaterialIdFld), value(r, set.QtyRequiredFld), value(r, set.QtyUsedFld),
-                         value(r, set.QtyUnusedFld)}
-                 .join(u' ');
-    return out;
+    return RowTexts(set.DataSet(), {set.MaterialIdFld, set.QtyRequiredFld, set.QtyUsedFld, set.QtyUnusedFld});
   }
 };
 
