@@ -63,7 +63,7 @@ void TProductsPickFrm::buildLayout() {
   buttons->addWidget(closeBtn_);
   auto* right = new QWidget;
   auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setContentsMargins(0, 0, 6, 6);
   rightLayout->addWidget(strip_);
   rightLayout->addWidget(grid_, 1);
   rightLayout->addLayout(buttons);

@@ -110,7 +110,7 @@ void TTouchansPickFrm::buildLayout() {
   panel1_ = new QWidget;
   panel1_->setObjectName(QStringLiteral("Panel1"));
   auto* panelLayout = new QVBoxLayout(panel1_);
-  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->setContentsMargins(0, 0, 6, 6);
   panelLayout->addLayout(search);
   panelLayout->addWidget(grid_, 1);
   panelLayout->addLayout(buttons);
