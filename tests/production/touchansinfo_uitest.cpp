@@ -280,6 +280,24 @@ TEST_P(TouchansUiTest, EditingOneOrderInItsDialogAndSeveralByABatchChange) {
   EXPECT_DOUBLE_EQ(column(QStringLiteral("Qty"), 3).toDouble(), 7.0);
   EXPECT_DOUBLE_EQ(column(QStringLiteral("Qty"), 2).toDouble(), 20.0);
 
+  // All or none: with order 3 deleted meanwhile, order 1 keeps its quantity too.
+  exec(QStringLiteral("delete from touchans where Id=3"), {});
+  selectIds(window.Grid(), {1, 3});
+  modal.Then([&](QDialog* dlg) {
+    auto* batch = qobject_cast<TBatchUpdateFrm*>(dlg);
+    batch->SetItemIndex(int(batch->Items().indexOf(QStringLiteral("投产数量"))));
+    batch->SetValue(QStringLiteral("8"));
+    return int(QDialog::Accepted);
+  });
+  prompter.shown.clear();
+  window.ToolAction(QStringLiteral("修改"))->trigger();
+  ASSERT_TRUE(modal.Done());
+  EXPECT_EQ(prompter.Texts(), QStringList{kGone});
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("Qty"), 1).toDouble(), 7.0);
+  go(set->Query(), 1);
+  EXPECT_DOUBLE_EQ(set->QtyFld->AsFloat(), 7.0);  // the list shows what is stored
+  EXPECT_EQ(shownIds(set->Query()), (QList<int>{1, 2, 5}));
+
   // An order deleted meanwhile by another operator: said so, nothing written, the row unchanged.
   selectIds(window.Grid(), {});
   go(set->Query(), 5);
@@ -292,7 +310,7 @@ TEST_P(TouchansUiTest, EditingOneOrderInItsDialogAndSeveralByABatchChange) {
   window.ToolAction(QStringLiteral("修改"))->trigger();
   ASSERT_TRUE(modal.Done());
   EXPECT_EQ(prompter.Texts(), QStringList{kGone});
-  EXPECT_EQ(storedIds(), (QList<int>{1, 2, 3, 4}));
+  EXPECT_EQ(storedIds(), (QList<int>{1, 2, 4}));
   go(set->Query(), 5);
   EXPECT_DOUBLE_EQ(set->QtyFld->AsFloat(), 50.0);
   EXPECT_EQ(set->Query()->State(), TDataSetState::Browse);

@@ -13,6 +13,7 @@ class QPushButton;
 class TProductclassTree;
 class TProductGrid;
 class TSearchStrip;
+class TTouchanEditorFrm;
 
 class TProductsPickFrm : public TWinFrm {
   Q_OBJECT
@@ -34,7 +35,7 @@ protected:
 private:
   void buildLayout();
   // Appends the order row for the current product, fills it from the dialog and saves it.
-  void addOrder(const class TTouchanEditorFrm& dlg);
+  void addOrder(const TTouchanEditorFrm& dlg);
 
   TProductclassTree* tree_;
   TProductGrid* grid_;

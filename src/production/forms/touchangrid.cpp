@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "data/errors.h"
+#include "data/sql/database.h"
 #include "data/prompter.h"
 #include "data/workcopy/dataset.h"
 #include "production/forms/productspickfrm.h"
@@ -15,6 +16,8 @@
 #include "ui/base/qxpopupmenu.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/windowplacement.h"
+#include "ui/grids/batchupdatefrm.h"
+#include "tabular/batchupdate.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ void showKey(QAction* item, QKeySequence key) {
 TTouchanGrid::TTouchanGrid(QWidget* parent) : TqxGridcx(parent), set_(new TTouchanSet(this)) {
   setObjectName(QStringLiteral("TouchanGrid"));
   SetDataSet(set_->Query());
-  SetBatchProc([this] { saveBatchRow(); });
+  SetBatchProc([this] { saveBatchRow(); });  // for callers that walk the rows themselves
   SetOnDblClick([this] { EditClick(); });
   installCommands();
 }
@@ -106,17 +109,33 @@ void TTouchanGrid::editCurrent() {
   SaveTouchanRow(*set_, kGone);
 }
 
-void TTouchanGrid::saveBatchRow() {
-  // The batch has already changed the row in the list: when the database does not take it, the
-  // list is read again so that it shows what is stored, and the batch stops with the reason.
-  bool saved = false;
+void TTouchanGrid::BatchUpdateClick() {
+  if (!CheckDataSet()) return;
+  TDataSet* ds = DataSet();
+  QList<TBookmark> rows;
+  for (int r : SelectedGridRows())
+    if (RowRecordIndex(r) >= 0) rows << ds->BookmarkAt(RowRecordIndex(r));
+  TBatchUpdateFrm frm(OwnerWindow(this));
+  for (const TGridColumn& column : Columns()) {
+    const TField* field = ds->FindField(column.FieldName);
+    if (column.Visible && field && field->CanModify()) frm.AddItem(field->DisplayLabel(), field->FieldName());
+  }
+  // The question comes before the transaction: nothing is held while the operator chooses.
+  if (RunModal(&frm) != QDialog::Accepted || frm.ItemIndex() < 0) return;
   try {
-    saved = set_->Save();
+    InTransaction([&] {
+      BatchUpdateRecords(*ds, frm.ItemField(frm.ItemIndex()), frm.Value(), rows, [this] { saveBatchRow(); }, false);
+    });
   } catch (...) {
+    // The rows before the failure show values the rollback took back.
     set_->Refresh(set_->IdFld);
     throw;
   }
-  if (!saved) throw EInputError(kGone);  // Save has taken the vanished order out of the list
+}
+
+void TTouchanGrid::saveBatchRow() {
+  // Save takes an order deleted meanwhile out of the list; the batch stops with the reason.
+  if (!set_->Save()) throw EInputError(kGone);
 }
 
 QList<int> TTouchanGrid::chosenIds() const {

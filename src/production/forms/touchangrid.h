@@ -28,6 +28,10 @@ public:
   // Enables the status actions for the current order; runs before the popup menu shows.
   void MenuPopup();
 
+  // The batch change of a column over the selected orders, written all or none: a failure
+  // leaves the database as it was and the list read again.
+  void BatchUpdateClick() override;
+
   // The popup's item of that caption (the first one), for the window's tool bar and the tests.
   QAction* MenuItem(const QString& caption) const;
 
