@@ -26,7 +26,7 @@ namespace {
 const char* const kCriteria[] = {"Code", "Name", "S1", "S2", "S3", "S4", "S5"};
 }
 
-TTouchansPickFrm::TTouchansPickFrm(QWidget* owner) : TWinFrm(owner) {
+TTouchansPickFrm::TTouchansPickFrm(QWidget* owner) : TWinFrm(owner), asking_(QApplication::activeWindow()) {
   setObjectName(QStringLiteral("TouchansPickFrm"));
   setWindowTitle(QStringLiteral("投产搜索"));
   tree_ = new TProductclassTree;
@@ -164,9 +164,8 @@ void TTouchansPickFrm::writeOrderInto(TDataSet* target) const {
 
 void TTouchansPickFrm::finishPick(const TFocusAfterPick& focus) {
   // Every opening makes a new picker, so a used one is freed rather than kept hidden.
-  QWidget* asking = parentWidget() ? parentWidget()->window() : nullptr;
   close();
-  if (asking) asking->activateWindow();
+  if (asking_) asking_->activateWindow();
   if (focus) focus();
 }
 

@@ -71,6 +71,7 @@ private:
   TTouchanPickGrid* grid_;
   QPushButton* button1_;
   QPushButton* button2_;
+  QPointer<QWidget> asking_;  // the window active when the picker was opened
 };
 
 // The window that asks: the modal window in front (its children are the only windows that take
