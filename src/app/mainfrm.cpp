@@ -21,6 +21,7 @@
 #include "data/sql/database.h"
 #include "data/prompter.h"
 #include "masterdata/forms/itemsinfofrm.h"
+#include "production/forms/touchansinfofrm.h"
 #include "support/forms/aboutfrm.h"
 #include "support/forms/helpactions.h"
 #include "support/forms/tipsfrm.h"
@@ -90,7 +91,7 @@ const QList<TMainMenuEntry>& MainMenuEntries() {
       {kFile, "退出系统", 0, [](TmainFrm& f) { f.close(); }, "exit"},
       {kData, "原材料", 0, [](TmainFrm&) { ShowMaterials(); }, "materials"},
       {kData, "产品资料(BOM)", 0, [](TmainFrm&) { ShowProducts(); }, "products"},
-      {kBusiness, "投产", 0, nullptr, "touchan"},
+      {kBusiness, "投产", 0, [](TmainFrm&) { ShowTouchans(); }, "touchan"},
       {kBusiness, "物料需求清单", 0, nullptr, "mrl"},
       {kBusiness, "生产进度查询", 0, nullptr, "progress"},
       {kBusiness, "-", 0, nullptr, nullptr},

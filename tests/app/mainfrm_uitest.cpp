@@ -99,15 +99,15 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
 }
 
 TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复", "投产", "物料需求清单",
+  const QStringList later = {"初始化数据...", "备份设置与恢复", "物料需求清单",
                              "生产进度查询", "原料入库", "领料出库", "成品入库"};
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
       if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), !later.contains(a->text())) << a->text().toStdString();
   for (QAction* a : frm->ToolBar()->actions())
     if (!a->isSeparator())
-      EXPECT_EQ(a->isEnabled(), !QStringList({"投产", "需求", "进度"}).contains(a->text())) << a->text().toStdString();
-  EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("投产")));
+      EXPECT_EQ(a->isEnabled(), !QStringList({"需求", "进度"}).contains(a->text())) << a->text().toStdString();
+  EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("成品入库")));
 }
 
 // The desktop icon of a command that cannot run yet tells the operator so, or names the right
@@ -119,7 +119,7 @@ TEST_P(MainFrmTest, DesktopIconsOfUnavailableCommandsSayWhy) {
     QList<int> rights;  // empty: the built-in operator, who holds every right
     QString message;
   } cases[] = {
-      {"投产", {}, notOpen},
+      {"成品入库", {}, notOpen},
       {"备份设置与恢复", {}, notOpen},
       {"备份设置与恢复", {10005}, notOpen},
       {"备份设置与恢复", {12}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10005).")},
@@ -147,7 +147,7 @@ TEST_P(MainFrmTest, DataMenuOpensANewListWindowEachTime) {
   const struct {
     const char* caption;
     const char* window;
-  } cases[] = {{"原材料", "MaterialsInfoFrm"}, {"产品资料(BOM)", "ProductsInfoFrm"}};
+  } cases[] = {{"原材料", "MaterialsInfoFrm"}, {"产品资料(BOM)", "ProductsInfoFrm"}, {"投产", "TouchansInfoFrm"}};
   for (const auto& c : cases) {
     const auto windows = [&] {
       int n = 0;
@@ -160,6 +160,21 @@ TEST_P(MainFrmTest, DataMenuOpensANewListWindowEachTime) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String(c.window)) w->close();
   }
+}
+
+TEST_P(MainFrmTest, OrderButtonOpensTheOrderList) {
+  QAction* button = nullptr;
+  for (QAction* a : frm->ToolBar()->actions())
+    if (a->text() == QStringLiteral("投产")) button = a;
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  QWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("TouchansInfoFrm") && w->isVisible()) list = w;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("投产"));
+  EXPECT_EQ(list->parentWidget(), frm.get());  // kept above the main window
+  list->close();
 }
 
 TEST_P(MainFrmTest, GuardedCommandsTestTheRightBeforeOpeningAnything) {

@@ -12,6 +12,8 @@
 #include "masterdata/productset.h"
 #include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
+#include "ui/grids/datasetmodel.h"
+#include "ui/grids/griddelegate.h"
 
 namespace {
 
@@ -89,8 +91,23 @@ void TItemGrid::InstallCommands(std::function<void()> onEnter) {
 
 // ---------------------------------------------------------------------------------------------
 
+const QColor TMaterialGrid::StockBelowColour(0xff, 0x8c, 0x8c);
+const QColor TMaterialGrid::StockAboveColour(0xff, 0xc8, 0x50);
+
 TMaterialGrid::TMaterialGrid(QWidget* parent) : TItemGrid(new TMaterialSet, LayoutKey, parent) {
   setObjectName(QStringLiteral("MaterialGrid"));
+  delegate_->BackgroundOf = [this](const QModelIndex& index) { return cellBackground(index); };
+}
+
+QColor TMaterialGrid::cellBackground(const QModelIndex& index) const {
+  const TMaterialSet* set = MaterialSet();
+  if (model_->FieldOf(index.column()) != set->StockFld) return {};
+  switch (set->StockWarningAt(model_->DataSetRow(index.row()))) {
+    case TStockWarning::BelowLower: return StockBelowColour;
+    case TStockWarning::AboveUpper: return StockAboveColour;
+    case TStockWarning::None: break;
+  }
+  return {};
 }
 
 TMaterialSet* TMaterialGrid::MaterialSet() const { return static_cast<TMaterialSet*>(ItemSet()); }

@@ -3,11 +3,13 @@
 // creation and searches among them; a batch change of a column writes each changed record at
 // once. The add, edit and delete commands shared by the list windows and the picker live here
 // too, so every host offers the same three.
+#include <QColor>
 #include <QString>
 #include <functional>
 
 #include "ui/grids/qxgridcx.h"
 
+class QModelIndex;
 class TItemSet;
 class TMaterialSet;
 class TProductSet;
@@ -41,16 +43,22 @@ private:
   QString classId_;
 };
 
+// The stock cell warns: red below the material's lower stock limit, amber above its upper one.
 class TMaterialGrid : public TItemGrid {
   Q_OBJECT
 public:
   static constexpr int LayoutKey = 2;
+  static const QColor StockBelowColour;
+  static const QColor StockAboveColour;
   explicit TMaterialGrid(QWidget* parent = nullptr);
   TMaterialSet* MaterialSet() const;
   void AddCmd() override;
 
 protected:
   void editCurrent() override;
+
+private:
+  QColor cellBackground(const QModelIndex& index) const;
 };
 
 class TProductGrid : public TItemGrid {

@@ -1,0 +1,3 @@
+#include "production/forms/touchanshistoryfrm.h"
+
+void ShowTouchansHistory() {}
