@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "data/programdir.h"
+#include "data/sql/datalayer.h"
 #include "data/workcopy/dataset.h"
 #include "production/productionfixture.h"
 #include "testsupport/modalscript.h"
