@@ -34,10 +34,12 @@ protected:
       out << set->DataSet()->ValueAt(r, set->MaterialCodeFld->Index()).toString();
     return out;
   }
-  // What each row shows in its first and last visible column: "red", "amber" or "" (white).
+  // What each row shows in its first and last visible column: "red", "amber", "" (white) or
+  // "current" (the highlighted current row).
   static QStringList colours(const QImage& picture, const QWidget* window, const TMRLGrid* grid) {
     QStringList out;
     const int last = grid->VisibleCaptions().size() - 1;
+    const QColor highlight = grid->View()->palette().color(QPalette::Highlight);
     for (int r = 0; r < grid->View()->model()->rowCount(); ++r) {
       QStringList seen;
       for (int column : {0, last}) {
@@ -45,6 +47,7 @@ protected:
         seen << (NearColour(c, TMRLGrid::kShortage)     ? QStringLiteral("red")
                  : NearColour(c, TMRLGrid::kBelowLimit) ? QStringLiteral("amber")
                  : NearColour(c, Qt::white)             ? QString()
+                 : NearColour(c, highlight)             ? QStringLiteral("current")
                                                         : c.name());
       }
       EXPECT_EQ(seen[0], seen[1]) << "row " << r << " is not one colour";
@@ -71,20 +74,22 @@ TEST_P(MRLReportTest, ShortAndLowMaterialsAreColouredWhereverTheyAreSortedOrFilt
   EXPECT_EQ(shown(2, set->DuanQtyFld), QString());
   EXPECT_EQ(window->StatusText(), QStringLiteral("共 4 种物料, 短缺 1 种, 低于库存下限 1 种"));
 
+  set->DataSet()->Last();  // a covered material is current: every colour shows
   EXPECT_EQ(colours(shoot(window, QStringLiteral("mrl_report")), window, grid),
-            (QStringList{"", "red", "amber", ""}));
+            (QStringList{"", "red", "amber", "current"}));
 
   // The colour follows its material when a title click sorts by stock (5, 50, 100, 1000) ...
   emit header->sectionClicked(grid->ColumnOfField(set->StockQtyFld));
   EXPECT_EQ(codes(grid), (QStringList{"M2", "M3", "M1", "M4"}));
   EXPECT_EQ(colours(shoot(window, QStringLiteral("mrl_report_sorted")), window, grid),
-            (QStringList{"red", "amber", "", ""}));
+            (QStringList{"red", "amber", "", "current"}));
   // ... and when a filter leaves some rows out.
   set->DataSet()->SetFilter(QStringLiteral("MaterialCode <> 'M2'"));
   set->DataSet()->SetFiltered(true);
   EXPECT_EQ(codes(grid), (QStringList{"M3", "M1", "M4"}));
+  set->DataSet()->Last();
   EXPECT_EQ(colours(shoot(window, QStringLiteral("mrl_report_filtered")), window, grid),
-            (QStringList{"amber", "", ""}));
+            (QStringList{"amber", "", "current"}));
   EXPECT_EQ(window->StatusText(), QStringLiteral("共 3 种物料, 短缺 0 种, 低于库存下限 1 种"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QToolButton>
 
 #include "production/forms/touinsreportfrm.h"
 #include "production/forms/toumrlreportfrm.h"

@@ -1,6 +1,7 @@
 #include "production/forms/touchanhistorygrid.h"
 
 #include <QShortcut>
+#include <QTableView>
 
 #include "data/prompter.h"
 #include "production/forms/comnoteseditorfrm.h"

@@ -55,6 +55,8 @@ void TToureportFrm::ShowMaterialsClick() {
   if (const int id = currentTouchanId()) ShowTouchanMaterials(id);
 }
 
+QString TToureportFrm::StatusText() const { return countLabel_->text(); }
+
 void TToureportFrm::showCount() {
   const TDataSet* ds = grid_->TouSet()->DataSet();
   countLabel_->setText(QStringLiteral("共 %1 个投产单").arg(ds->Active() ? ds->RecordCount() : 0));

@@ -17,6 +17,7 @@ public:
 
   TTouprogressGrid* Grid() const { return grid_; }
   QToolButton* OperationsButton() const { return operations_; }
+  QString StatusText() const;
 
   // "查询": the list anew.
   void QueryClick();
