@@ -124,13 +124,16 @@ TEST_P(MRLReportTest, ToolBarQueriesAgainAndCloses) {
   EXPECT_EQ(entries(window->Grid()->PopupMenuQx()),
             (QStringList{"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档", "导出到Html网页文件"}));
 
-  // Nothing changes on screen until "查询": order 2 suspended, material 2 restocked.
+  // Nothing changes on screen until "查询": order 2 suspended, material 2 restocked to 9.7.
   exec(QStringLiteral("update touchans set Status=:Status where Id=2"), {DBParam(QStringLiteral("Status"), TouchanStatus::Paused)});
-  exec(QStringLiteral("update materials set Stock=100 where Id=2"), {});
+  exec(QStringLiteral("update materials set Stock=9.7 where Id=2"), {});
   EXPECT_EQ(codes(window->Grid()), (QStringList{"M1", "M2", "M3", "M4"}));
   bar->actions().at(0)->trigger();
   EXPECT_EQ(codes(window->Grid()), (QStringList{"M1", "M2", "M3"}));
-  EXPECT_EQ(window->StatusText(), QStringLiteral("共 3 种物料, 短缺 0 种, 低于库存下限 1 种"));
+  EXPECT_EQ(window->StatusText(), QStringLiteral("共 3 种物料, 短缺 1 种, 低于库存下限 1 种"));
+  // 9.7 - 10 shows as the quantity it is, not with the binary rest of 9.7.
+  const TMRLSet* set = window->Grid()->MRLSet();
+  EXPECT_EQ(set->DataSet()->DisplayTextAt(1, set->DuanQtyFld->Index()), QStringLiteral("-0.3"));
 
   bar->actions().last()->trigger();
   QApplication::processEvents();

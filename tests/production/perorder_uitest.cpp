@@ -78,6 +78,7 @@ TEST_P(PerOrderReportTest, MaterialListShowsTheOrderAndOverIssuesInRed) {
   EXPECT_EQ(rows(grid), (QStringList{"M1 料1 规格1  个 20 25 -5", "M2 料2 规格2  个 10  10", "M3 料3 规格3  个 10  10"}));
   EXPECT_EQ(window->StatusText(), QStringLiteral("共 3 条记录"));
 
+  grid->DataSet()->Last();  // the current row shows in the highlight's own colours
   const QImage picture = shoot(window, QStringLiteral("order_materials"));
   const int unused = grid->ColumnOfField(grid->MRLSet()->QtyUnusedFld);
   EXPECT_GT(redInk(picture, window, grid, 0, unused), 5);

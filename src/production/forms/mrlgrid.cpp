@@ -1,11 +1,13 @@
 #include "production/forms/mrlgrid.h"
 
+#include "production/forms/quantitydisplay.h"
 #include "production/mrlset.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
 
 TMRLGrid::TMRLGrid(QWidget* parent) : TqxDBGrid(parent), set_(new TMRLSet(this)) {
   setObjectName(QStringLiteral("MRLGrid"));
+  ShowQuantitiesRounded(set_->DataSet());
   SetDataSet(set_->DataSet());
   SetReadOnly(true);  // a computed list: nothing typed here would reach the database
   SetMultiTitle(true);

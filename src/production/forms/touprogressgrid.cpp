@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "production/forms/quantitydisplay.h"
 #include "production/touchanprogressset.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
 
 TTouprogressGrid::TTouprogressGrid(QWidget* parent) : TqxDBGrid(parent), set_(new TTouchanProgressSet(this)) {
   setObjectName(QStringLiteral("TouprogressGrid"));
+  ShowQuantitiesRounded(set_->DataSet());
   SetDataSet(set_->DataSet());
   SetReadOnly(true);
   SetMultiTitle(true);

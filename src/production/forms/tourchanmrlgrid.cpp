@@ -1,11 +1,13 @@
 #include "production/forms/tourchanmrlgrid.h"
 
+#include "production/forms/quantitydisplay.h"
 #include "production/tourchanmrlset.h"
 #include "ui/grids/datasetmodel.h"
 #include "ui/grids/griddelegate.h"
 
 TTourchanMRLGrid::TTourchanMRLGrid(QWidget* parent) : TqxDBGrid(parent), set_(new TTourchanMRLSet(this)) {
   setObjectName(QStringLiteral("TourchanMRLGrid"));
+  ShowQuantitiesRounded(set_->DataSet());
   SetDataSet(set_->DataSet());
   SetReadOnly(true);
   SetMultiTitle(true);

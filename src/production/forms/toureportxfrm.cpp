@@ -43,6 +43,7 @@ TTouReportXFrm::TTouReportXFrm(const QString& objectName, const QString& caption
   countLabel_ = new QLabel(this);
   statusBar()->addWidget(countLabel_);
   resize(1000, 600);  // the size it takes when the operator restores it from maximized
+  grid_->setFocus();  // the list is what is read and moved in; the header only tells the order
 }
 
 QWidget* TTouReportXFrm::buildHeader() {
