@@ -110,13 +110,19 @@ TEST_P(HistoryTest, ReworkSendsTheOrderBackAsNotStarted) {
   orders.OpenByStatus(QString());
   EXPECT_TRUE(orders.Query()->Locate(QStringLiteral("Id"), 3));
 
+  // Put into execution from the order list meanwhile, it is not reset by a second "返工" here.
+  ASSERT_TRUE(orders.SetStatus(TouchanStatus::Running));
+  entry(menu, QStringLiteral("返工"))->trigger();
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("该投产单已经返工."));
+  EXPECT_EQ(column(QStringLiteral("Status"), 3).toString(), TouchanStatus::Running);
+
   // An order deleted meanwhile is not reported as reset.
   exec(QStringLiteral("delete from touchans where Id=4"), {});
   ASSERT_TRUE(locate(grid, 4));
   entry(menu, QStringLiteral("返工"))->trigger();
   EXPECT_EQ(prompter.LastText(), QStringLiteral("该投产单已不在数据库中,没有重置."));
   EXPECT_EQ(grid->TouchanSet()->StatusFld->AsString(), TouchanStatus::Completed);
-  EXPECT_EQ(prompter.shown.size(), 2);
+  EXPECT_EQ(prompter.shown.size(), 3);
 }
 
 TEST_P(HistoryTest, CompletionNotesAreWrittenThroughTheirDialog) {

@@ -6,6 +6,7 @@
 #include "data/prompter.h"
 #include "production/forms/comnoteseditorfrm.h"
 #include "production/touchanhistoryset.h"
+#include "production/touchanstatus.h"
 #include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
 
@@ -34,6 +35,12 @@ TTouchanHistoryGrid::~TTouchanHistoryGrid() { SetDataSet(nullptr); }
 void TTouchanHistoryGrid::ReworkClick() {
   const TDataSet* ds = set_->Query();
   if (!ds->Active() || ds->IsEmpty()) return;
+  // A row reopened here stays listed; reopening it again would undo whatever the order list
+  // has done with it since ("执行" put back to not started).
+  if (set_->StatusFld->AsString() != TouchanStatus::Completed) {
+    ShowInfo(QStringLiteral("该投产单已经返工."));
+    return;
+  }
   // An order deleted meanwhile cannot be reopened; saying "重置处理" then would report a
   // change that did not happen.
   if (set_->Reopen())
