@@ -136,6 +136,7 @@ TEST_P(HistoryTest, CompletionNotesAreWrittenThroughTheirDialog) {
   script.Then([&](QDialog* dlg) {
     shownLabel = dlg->findChild<QLabel*>(QStringLiteral("lblTouchan1"))->text();
     shownText = dlg->findChild<QPlainTextEdit*>(QStringLiteral("memComNotes1"))->toPlainText();
+    shoot(dlg, QStringLiteral("comnotes_dialog"));
     return typeNotes(QStringLiteral("客户验收合格\n另有两台返修"))(dlg);
   });
   entry(grid->PopupMenuQx(), QStringLiteral("完工备注..."))->trigger();
