@@ -113,10 +113,11 @@ TEST_P(MRLReportTest, ToolBarQueriesAgainAndCloses) {
   QPointer<TMRLreportFrm> window = ShowMRLReport();
   QToolBar* bar = ChildNamed<QToolBar>(window, "ToolBar1");
   QStringList captions;
-  for (QAction* a : bar->actions())
-    captions << (a->isSeparator() ? QStringLiteral("-") : bar->widgetForAction(a) && a->text().isEmpty()
-                                                              ? qobject_cast<QToolButton*>(bar->widgetForAction(a))->text()
-                                                              : a->text());
+  for (QAction* a : bar->actions()) {
+    // "操作" is a button put into the bar, whose action carries no text of its own.
+    const auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    captions << (a->isSeparator() ? QStringLiteral("-") : a->text().isEmpty() && button ? button->text() : a->text());
+  }
   EXPECT_EQ(captions, (QStringList{"查询", "-", "操作", "-", "  退出  "}));
   // "操作" drops the grid's own menu, which the window leaves as it is.
   EXPECT_EQ(window->OperationsButton()->menu(), window->Grid()->PopupMenuQx());

@@ -72,7 +72,7 @@ QWidget* TTouReportXFrm::buildHeader() {
     labels_ << label;
     edits_ << box;
   }
-  // The specification box is the longest text; give its column the room.
+  // The third pair (规格 on the first line) holds the longest texts; its box column takes the room.
   for (int pair = 0; pair < kPerLine; ++pair) grid->setColumnStretch(pair * 2 + 1, pair == 2 ? 2 : 1);
   button1_ = new QPushButton(QStringLiteral("查询"), panel);
   button1_->setObjectName(QStringLiteral("Button1"));
