@@ -21,7 +21,9 @@
 #include "data/sql/database.h"
 #include "data/prompter.h"
 #include "masterdata/forms/itemsinfofrm.h"
+#include "production/forms/mrlreportfrm.h"
 #include "production/forms/touchansinfofrm.h"
+#include "production/forms/toureportfrm.h"
 #include "support/forms/aboutfrm.h"
 #include "support/forms/helpactions.h"
 #include "support/forms/tipsfrm.h"
@@ -92,8 +94,8 @@ const QList<TMainMenuEntry>& MainMenuEntries() {
       {kData, "原材料", 0, [](TmainFrm&) { ShowMaterials(); }, "materials"},
       {kData, "产品资料(BOM)", 0, [](TmainFrm&) { ShowProducts(); }, "products"},
       {kBusiness, "投产", 0, [](TmainFrm&) { ShowTouchans(); }, "touchan"},
-      {kBusiness, "物料需求清单", 0, nullptr, "mrl"},
-      {kBusiness, "生产进度查询", 0, nullptr, "progress"},
+      {kBusiness, "物料需求清单", 0, [](TmainFrm&) { ShowMRLReport(); }, "mrl"},
+      {kBusiness, "生产进度查询", 0, [](TmainFrm&) { ShowTouReport(); }, "progress"},
       {kBusiness, "-", 0, nullptr, nullptr},
       {kBusiness, "原料入库", 0, nullptr, "receipt"},
       {kBusiness, "-", 0, nullptr, nullptr},

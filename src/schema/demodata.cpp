@@ -755,9 +755,15 @@ private:
   void writeOrders() {
     TBulkInserter ins(db_, QStringLiteral("touchans"),
                       QStringLiteral("Id,ProductId,Qty,Notes,TouDate,ComDate,ComNotes,Status,ComQty").split(QLatin1Char(',')));
-    for (const Order& o : orders_)
-      ins.Add({o.id, o.productId, o.qty, o.notes, QDateTime(o.date, QTime(0, 0)), QVariant(), QVariant(),
-               o.status, 0.0});
+    for (const Order& o : orders_) {
+      // A completed order carries its completion day: a few weeks after its start, before today.
+      const bool completed = o.status == QStringLiteral("完工");
+      const QVariant comDate =
+          completed ? QVariant(QDateTime(std::min(today_.addDays(-1), o.date.addDays(20 + o.id % 20)), QTime(0, 0)))
+                    : QVariant();
+      ins.Add({o.id, o.productId, o.qty, o.notes, QDateTime(o.date, QTime(0, 0)), comDate,
+               completed ? QVariant(QStringLiteral("按期完工")) : QVariant(), o.status, 0.0});
+    }
     ins.Flush();
   }
 

@@ -72,7 +72,7 @@ insert into syscols (F02, F06) values (4, 'MaterialCode=True80\r\nMaterialName=T
 insert into syscols (F02, F06) values (5, 'Id=True40\r\nProductCode=True80\r\nProductName=True120\r\nProductS1=True140\r\nProductS2=True80\r\nProductS5=True50\r\nTouDate=True80\r\nQty=True70\r\nComQty=True70\r\nStatus=True50\r\nNotes=True150\r\nProductId=False40\r\nProductClassId=False64\r\nProductS3=False70\r\nProductS4=False64\r\nComDate=True80\r\nComNotes=True150\r\n');
 
 -- 6: material requirement list
-insert into syscols (F02, F06) values (6, 'MaterialCode=True80\r\nMaterialName=True120\r\nMaterialS1=True140\r\nMaterialS2=True80\r\nMaterialS5=True50\r\nRequireQty=True70\r\nStockQty=True70\r\nDuanQty=True70\r\nMaterialS3=False70\r\nMaterialS4=False64\r\nId=False40\r\nMaterialId=False50\r\n');
+insert into syscols (F02, F06) values (6, 'MaterialCode=True80\r\nMaterialName=True120\r\nMaterialS1=True140\r\nMaterialS2=True80\r\nMaterialS5=True50\r\nRequireQty=True70\r\nStockQty=True70\r\nDuanQty=True70\r\nBelowLimitQty=True80\r\nMaterialS3=False70\r\nMaterialS4=False64\r\nId=False40\r\nMaterialId=False50\r\n');
 
 -- 7: raw-material receipt lines
 insert into syscols (F02, F06) values (7, 'MaterialCode=True80\r\nMaterialName=True120\r\nMaterialS1=True140\r\nMaterialS2=True80\r\nMaterialS3=False70\r\nMaterialS4=False64\r\nMaterialS5=True50\r\nQty=True70\r\nPrice=True70\r\nFund=True80\r\ndlNote=True120\r\ndlId=False40\r\nMaterialId=False50\r\n');
@@ -96,7 +96,7 @@ insert into syscols (F02, F06) values (12, 'TouchanId=True50\r\nProductCode=True
 insert into syscols (F02, F06) values (13, 'Id=True40\r\nProductCode=True80\r\nProductName=True120\r\nProductS1=True140\r\nProductS2=True80\r\nProductS5=True50\r\nTouDate=True80\r\nQty=True70\r\nComQty=True70\r\nNotes=True150\r\nStatus=False50\r\nProductId=False40\r\nProductClassId=False64\r\nProductS3=False70\r\nProductS4=False64\r\n');
 
 -- 14: production progress
-insert into syscols (F02, F06) values (14, 'TouchanId=True50\r\nProductCode=True80\r\nProductName=True120\r\nProductS1=True140\r\nProductS2=True80\r\nProductS5=True50\r\nQtyIn=True70\r\nQtyOut=True70\r\nProductS3=False70\r\nProductS4=False64\r\nProductId=False50\r\nProgress=False50\r\n');
+insert into syscols (F02, F06) values (14, 'TouchanId=True70\r\nProductCode=True80\r\nProductName=True120\r\nProductS1=True140\r\nProductS2=True80\r\nProductS5=True50\r\nQtyIn=True70\r\nQtyOut=True70\r\nQty=True70\r\nComQty=True70\r\nProgress=True110\r\nProductS3=False70\r\nProductS4=False64\r\nProductId=False50\r\n');
 
 -- 15: material progress of one order
 insert into syscols (F02, F06) values (15, 'MaterialCode=True80\r\nMaterialName=True120\r\nMaterialS1=True140\r\nMaterialS2=True80\r\nMaterialS5=True50\r\nQtyRequired=True70\r\nQtyUsed=True70\r\nQtyUnused=True70\r\nMaterialS3=False70\r\nMaterialS4=False64\r\nTouchanId=False50\r\nMaterialId=False50\r\n');

@@ -99,14 +99,13 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
 }
 
 TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复", "物料需求清单",
-                             "生产进度查询", "原料入库", "领料出库", "成品入库"};
+  const QStringList later = {"初始化数据...", "备份设置与恢复", "原料入库", "领料出库", "成品入库"};
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
       if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), !later.contains(a->text())) << a->text().toStdString();
   for (QAction* a : frm->ToolBar()->actions())
     if (!a->isSeparator())
-      EXPECT_EQ(a->isEnabled(), !QStringList({"需求", "进度"}).contains(a->text())) << a->text().toStdString();
+      EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("成品入库")));
 }
 

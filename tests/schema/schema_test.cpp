@@ -297,7 +297,7 @@ TEST_P(SchemaTest, DefaultLayoutsAreWellFormedAndNameExistingFields) {
       {4, columnsOf(QStringLiteral("ProductBomView")) << QStringLiteral("Fund")},
       {5, columnsOf(QStringLiteral("TouchanView"))},
       {6, QStringLiteral("Id,MaterialId,MaterialCode,MaterialName,MaterialS1,MaterialS2,MaterialS3,MaterialS4,"
-                         "MaterialS5,RequireQty,StockQty,DuanQty").split(QLatin1Char(','))},
+                         "MaterialS5,RequireQty,StockQty,DuanQty,BelowLimitQty").split(QLatin1Char(','))},
       {7, lineFields.split(QLatin1Char(','))},
       {8, finderFields.split(QLatin1Char(','))},
       {9, lineFields.split(QLatin1Char(','))},
@@ -306,7 +306,7 @@ TEST_P(SchemaTest, DefaultLayoutsAreWellFormedAndNameExistingFields) {
       {12, lineFields.split(QLatin1Char(','))},
       {13, columnsOf(QStringLiteral("TouchanView"))},
       {14, QStringLiteral("TouchanId,ProductId,ProductCode,ProductName,ProductS1,ProductS2,ProductS3,ProductS4,"
-                          "ProductS5,QtyIn,QtyOut,Progress").split(QLatin1Char(','))},
+                          "ProductS5,QtyIn,QtyOut,Qty,ComQty,Progress").split(QLatin1Char(','))},
       {15, QStringLiteral("TouchanId,MaterialId,MaterialCode,MaterialName,MaterialS1,MaterialS2,MaterialS3,"
                           "MaterialS4,MaterialS5,QtyRequired,QtyUsed,QtyUnused").split(QLatin1Char(','))},
       {16, QStringLiteral("dlId,BillCode,BizDate,Qtyin,Qtyout,dlNote,Notes,Billman,BillTime,Checkman,CheckTime")

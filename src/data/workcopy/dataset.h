@@ -49,7 +49,8 @@ public:
   void SetSize(int size) { size_ = size; }
   int DisplayWidth() const;  // pixels for grids: set explicitly, else derived from type and size
   void SetDisplayWidth(int px) { displayWidth_ = px; }
-  // A number format such as "0.00" (fixed decimals) for showing floats; empty shows the value as is.
+  // A number format for showing floats: "0.00" two decimals always, "0.####" up to four with
+  // trailing zeros dropped; empty shows the value as is.
   const QString& DisplayFormat() const { return displayFormat_; }
   void SetDisplayFormat(const QString& format) { displayFormat_ = format; }
   bool ReadOnly() const { return readOnly_; }

@@ -114,9 +114,22 @@ QString TField::FormatValue(TFieldType type, const QVariant& v, const QString& d
   bool ok = false;
   const double d = v.toDouble(&ok);
   if (!ok) return FormatValue(type, v);
+  // After the point a "0" is a decimal always shown, a "#" one shown only when it is not a
+  // trailing zero ("0.00##" shows 1.5 as 1.50 and 1.23456 as 1.2346).
   const int point = displayFormat.indexOf(u'.');
-  const int decimals = point < 0 ? 0 : int(displayFormat.size() - point - 1);
-  return QString::number(d, 'f', decimals);
+  int decimals = 0, required = 0;
+  for (int i = point + 1; point >= 0 && i < displayFormat.size(); ++i) {
+    if (displayFormat.at(i) == u'0') required = ++decimals;
+    else if (displayFormat.at(i) == u'#') ++decimals;
+  }
+  QString text = QString::number(d, 'f', decimals);
+  int shown = decimals;
+  while (shown > required && text.endsWith(u'0')) {
+    text.chop(1);
+    --shown;
+  }
+  if (shown == 0 && text.endsWith(u'.')) text.chop(1);
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 QString TField::FormatValue(TFieldType type, const QVariant& v) {

@@ -51,8 +51,21 @@ void TGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) con
   QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (PaintCell) {
+    QStyleOptionViewItem prepared = option;
+    initStyleOption(&prepared, index);
+    if (PaintCell(painter, prepared, index)) return;
+  }
+  QStyledItemDelegate::paint(painter, option, index);
+}
+
 void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  if (ForegroundOf) {
+    const QColor c = ForegroundOf(index);
+    if (c.isValid()) option->palette.setColor(QPalette::Text, c);
+  }
   const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
   const QModelIndex currentIndex = view ? view->currentIndex() : QModelIndex();
   const bool current = currentIndex.isValid() &&

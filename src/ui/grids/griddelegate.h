@@ -16,6 +16,10 @@ public:
   explicit TGridDelegate(QObject* parent = nullptr);
 
   std::function<QColor(const QModelIndex&)> BackgroundOf;  // invalid colour: the standard one
+  std::function<QColor(const QModelIndex&)> ForegroundOf;  // text colour; invalid: the standard one
+  // Paints a cell the owner draws itself (a bar, a mark) with the option as the standard
+  // painting would use it (colours and selection applied); false leaves it to the standard one.
+  std::function<bool(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)> PaintCell;
   std::function<bool()> EnterPressed;  // true when the grid handled Enter typed into an editor
   bool HighlightCurrent = false;       // the current cell of a focused grid shows as selected
   bool HighlightCurrentRow = false;    // ... and with it the whole current row
@@ -26,6 +30,7 @@ public:
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -446,6 +446,23 @@ TEST(DataSetDisplay, DisplayTextFormatsByType) {
   EXPECT_EQ(TField::FormatValue(TFieldType::Blob, QByteArray("x")), "(BLOB)");
 }
 
+TEST(DataSetDisplay, DisplayFormatFixesOrLimitsTheDecimals) {
+  const struct {
+    double value;
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {12.5, "0.00", "12.50"},          {-3.14159, "0.00", "-3.14"},
+      {72.4 - 80, "0.######", "-7.6"},  {20, "0.######", "20"},
+      {0.1234567, "0.######", "0.123457"}, {1.5, "0.00##", "1.50"},
+      {1.23456, "0.00##", "1.2346"},    {-0.0000001, "0.######", "0"},
+      {7, "0", "7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TField::FormatValue(TFieldType::Float, c.value, QString::fromLatin1(c.format)), c.text)
+        << c.value << " " << c.format;
+}
+
 TEST(DataSetQuote, QuoteFilterTextDoublesQuotes) {
   EXPECT_EQ(QuoteFilterText("O'Brien"), "'O''Brien'");
   EXPECT_EQ(QuoteFilterText(""), "''");
