@@ -147,6 +147,7 @@ void TBillLines::saveLine(int mastId, int& lastId) {
 }
 
 bool TBillLines::SaveLines(int mastId) {
+  savingMastId_ = mastId;
   if (!query_->Active()) return true;
   FlushEdits();
   query_->CheckBrowseMode();
@@ -163,6 +164,7 @@ bool TBillLines::SaveLines(int mastId) {
 
 void TBillLines::SaveCommitted() {
   keysGiven_.clear();
+  mastId_ = savingMastId_;
   if (!query_->Active()) return;
   TAllLinesPass pass(query_, kPresentLines);
   QList<TBookmark> removed;

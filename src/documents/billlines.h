@@ -20,7 +20,7 @@ class TBillLines : public TQuerySet {
   Q_OBJECT
 public:
   const TBillKind& Kind() const { return kind_; }
-  int MastId() const { return mastId_; }
+  int MastId() const { return mastId_; }  // the header loaded, or last saved
 
   // Loads the lines of a header (MastId 0: none) and hides removed lines.
   void OpenByMaster(int mastId);
@@ -43,9 +43,9 @@ public:
 
   // The distinct materials (or orders) named by the stored lines of header `mastId`.
   QList<int> StoredItemIds(int mastId);
-  // Recomputes what the approved documents make of the items of the loaded document's stored
-  // lines (stock or completed quantity); returns the materials whose stock fell below 0.
-  virtual TNegativeStocks RecalcDocument() = 0;
+  // Recomputes what the approved documents make of the items of the stored lines of header
+  // `mastId` (stock or completed quantity); returns the materials whose stock fell below 0.
+  virtual TNegativeStocks RecalcDocument(int mastId) = 0;
   // The same for the given items (the lines of a document that is being deleted).
   virtual TNegativeStocks RecalcItems(const QList<int>& ids) = 0;
 
@@ -75,5 +75,6 @@ private:
 
   const TBillKind& kind_;
   int mastId_ = 0;
+  int savingMastId_ = 0;  // of the save not yet committed
   QList<TBookmark> keysGiven_;
 };

@@ -62,7 +62,7 @@ TNegativeStocks CheckDocument(TBillHeader& master, TBillLines& details, bool app
   try {
     InTransaction([&] {
       if (!master.SetChecked(approve)) throw EError(CheckFailedText());
-      fallen = details.RecalcDocument();
+      fallen = details.RecalcDocument(master.CurrentId());
     });
   } catch (...) {
     before.Restore();

@@ -28,6 +28,6 @@ QString TMaterialLines::selectSql() const {
       .arg(Kind().LinesTable);
 }
 
-TNegativeStocks TMaterialLines::RecalcDocument() { return RecalcStockOfDocument(Kind().LinesTable, MastId()); }
+TNegativeStocks TMaterialLines::RecalcDocument(int mastId) { return RecalcStockOfDocument(Kind().LinesTable, mastId); }
 
 TNegativeStocks TMaterialLines::RecalcItems(const QList<int>& ids) { return RecalcStockOfMaterials(ids); }

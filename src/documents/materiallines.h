@@ -7,8 +7,8 @@ class TMaterialLines : public TBillLines {
   Q_OBJECT
 public:
   // The stock of the materials of the loaded document's stored lines.
-  TNegativeStocks RecalcStock() { return RecalcDocument(); }
-  TNegativeStocks RecalcDocument() override;
+  TNegativeStocks RecalcStock() { return RecalcDocument(MastId()); }
+  TNegativeStocks RecalcDocument(int mastId) override;
   TNegativeStocks RecalcItems(const QList<int>& ids) override;
 
   TField* MaterialIdFld;

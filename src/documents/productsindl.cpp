@@ -42,8 +42,8 @@ void TProductsIndl::AppendTouchan(const TTouchanViewSet& orders) {
   for (const auto& [mine, theirs] : copies) mine->SetValue(theirs->Value());
 }
 
-TNegativeStocks TProductsIndl::RecalcDocument() {
-  RecalcComQtyOfDocument(MastId());
+TNegativeStocks TProductsIndl::RecalcDocument(int mastId) {
+  RecalcComQtyOfDocument(mastId);
   return {};
 }
 

@@ -15,8 +15,8 @@ public:
   void AppendTouchan(const TTouchanViewSet& orders);
 
   // The completed quantity of the orders of the loaded document's stored lines.
-  void RecalcComQty() { RecalcDocument(); }
-  TNegativeStocks RecalcDocument() override;
+  void RecalcComQty() { RecalcDocument(MastId()); }
+  TNegativeStocks RecalcDocument(int mastId) override;
   TNegativeStocks RecalcItems(const QList<int>& ids) override;
 
   TField* TouchanIdFld;
