@@ -125,6 +125,10 @@ void TBill::CancelBill() {
 
 bool TBill::DeleteBill() {
   if (!master_->HasRecord()) return false;
+  if (Actions().Save) {
+    ShowInfo(QStringLiteral("请先保存单据."));
+    return false;
+  }
   if (master_->BillmanFld->AsString() != CurrentOperator->LoginId()) {
     ShowInfo(NotBillmanText());
     return false;

@@ -43,7 +43,8 @@ public:
   // its lines are recomputed without it.
   bool DeleteBill();
   // "审核": approves a document that is not approved and un-approves one that is, with the
-  // recomputation. Needs the kind's right. A failure is shown and the document read again.
+  // recomputation. Needs the kind's right (a refusal is shown and EAbort raised). Any other
+  // failure is shown and the document read again, so the window shows what is stored.
   bool ToggleCheck();
   bool CheckBill(bool approve);
 

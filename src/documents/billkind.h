@@ -19,9 +19,6 @@ struct TBillKind {
   QString SignNameField;  // the direction's lookup field
   QString ReceiptName;   // direction 1
   QString ReturnName;    // direction -1
-  // +1 when direction 1 adds to what the document counts into (stock or completed quantity),
-  // -1 when it takes away (an issue).
-  int StockSign;
 };
 
 const TBillKind& BillKind(TBillKindId id);

@@ -51,7 +51,10 @@ TBillLines::TBillLines(TBillKindId kind, QObject* parent) : TQuerySet(parent), k
   dlIdFld = AddField(TFieldType::Integer, QStringLiteral("dlId"), QStringLiteral("dlId"), true);
   // The key decides which stored line a save writes to.
   dlIdFld->SetReadOnly(true);
-  query_->OnBeforePost = [this](TDataSet&) { CalcFund(); };
+  query_->OnBeforePost = [this](TDataSet& q) {
+    if (q.State() == TDataSetState::Edit) changed_.insert(q.GetBookmark());
+    CalcFund();
+  };
 }
 
 void TBillLines::addAmountFields() {
@@ -75,6 +78,7 @@ void TBillLines::showPresentLines() {
 void TBillLines::OpenByMaster(int mastId) {
   mastId_ = mastId;
   keysGiven_.clear();
+  changed_.clear();
   Open(selectSql(), {DBParam(QStringLiteral("MastId"), mastId)});
   showPresentLines();
 }
@@ -117,6 +121,7 @@ void TBillLines::writeLine(int mastId, int& lastId) {
     return;
   }
   if (dlId != 0) {
+    if (!changed_.contains(query_->GetBookmark())) return;
     Database->ExecSQL(QStringLiteral("update %1 set MastId=:MastId, %2=:%2, Qty=:Qty, Price=:Price, Fund=:Fund, "
                                      "dlNote=:dlNote where dlId=:dlId")
                           .arg(table, item),
@@ -164,6 +169,7 @@ bool TBillLines::SaveLines(int mastId) {
 
 void TBillLines::SaveCommitted() {
   keysGiven_.clear();
+  changed_.clear();
   mastId_ = savingMastId_;
   if (!query_->Active()) return;
   TAllLinesPass pass(query_, kPresentLines);

@@ -5,12 +5,14 @@
 //   stored   DeleId = dlId (> 0)          updated by dlId
 //   new      DeleId 1, dlId empty         inserted under a new dlId
 //   removed  DeleId 0                     deleted by dlId (if it was ever stored), hidden
-// The working copy is filtered "DeleId > 0", so removed lines stay until the next save.
+// The working copy is filtered "DeleId > 0", so removed lines stay until the next save. A
+// stored line is written again only when it was changed (posted) since it was read or saved.
 //
 // A save that is rolled back leaves the lines as the operator left them: SaveRolledBack takes
 // back the dlIds SaveLines gave. Once the save is committed, SaveCommitted drops the removed
 // lines, so that a later save cannot delete a line that has since received the same dlId.
 #include <QList>
+#include <QSet>
 
 #include "data/sql/queryset.h"
 #include "documents/billkind.h"
@@ -77,4 +79,6 @@ private:
   int mastId_ = 0;
   int savingMastId_ = 0;  // of the save not yet committed
   QList<TBookmark> keysGiven_;
+  // Stored lines edited since they were loaded or last saved: only these are written again.
+  QSet<TBookmark> changed_;
 };

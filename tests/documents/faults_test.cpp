@@ -53,8 +53,9 @@ TEST_P(FaultsTest, SavingANewDocument) {
   bill.NewBill();
   addLines(bill, threeLines());
   bill.Master()->NotesFld->SetAsString(QStringLiteral("新单"));
-  // Header id, number and insert; the line ids and three inserts.
-  EXPECT_GE(failEachStatement(bill, [&] { return bill.SaveBill(); }), 6);
+  // The header's id, the server's month, the month's highest number, the insert; the line ids
+  // and three inserts.
+  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), 8);
   EXPECT_EQ(bill.State(), bsBrowse);
   EXPECT_EQ(bill.Master()->CurrentId(), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from materialsindl where MastId=2")), 3);
@@ -74,8 +75,9 @@ TEST_P(FaultsTest, SavingChangedRemovedAndAddedLines) {
   d->QtyFld->SetAsFloat(99);
   d->Query()->Post();
   addLines(bill, {{4, 7}});
-  // Header update, a delete, two updates, the new line's id and insert.
-  EXPECT_GE(failEachStatement(bill, [&] { return bill.SaveBill(); }), 6);
+  // Header update, a delete, the changed line's update (the unchanged one is not written), the
+  // new line's id and insert.
+  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), 5);
   EXPECT_EQ(dumpOf(QStringLiteral("select dlId, MaterialId, Qty from materialsoutdl order by dlId")),
             QStringLiteral("2|2|99\n3|3|30\n4|4|7"));
   EXPECT_EQ(count(QStringLiteral("select count(*) from materialsout where Notes='改过' and Id=%1").arg(id)), 1);
@@ -106,8 +108,9 @@ TEST_P(FaultsTest, DeletingAnApprovedDocument) {
   TMaterialsInBill receipts;
   approvedDocument(receipts, 1, {{1, 5}});
   approvedDocument(receipts, 1, threeLines());
-  // The lines' materials, the lines, the header, and the recomputation.
-  EXPECT_GE(failEachStatement(receipts, [&] { return receipts.DeleteBill(); }), 4);
+  // The lines' materials, the lines, the header, and the recomputation (stocks before, the
+  // update, the stocks below 0).
+  EXPECT_EQ(failEachStatement(receipts, [&] { return receipts.DeleteBill(); }), 6);
   EXPECT_EQ(receipts.State(), bsClose);
   EXPECT_DOUBLE_EQ(stock(1), 5);
   EXPECT_DOUBLE_EQ(stock(3), 0);
