@@ -441,6 +441,8 @@ void TDatabase::SetCommandTimeout(int seconds) {
   applyServerTimeout();
 }
 
+QString TDatabase::InjectedFaultText() { return QStringLiteral("模拟的数据库故障 (测试)"); }
+
 QString CommandTimeoutText(int seconds) {
   return QStringLiteral("数据库在 %1 秒内没有完成这项操作, 已取消.\r\n"
                         "数据可能正被其他用户锁定, 或数据量太大; 请稍后再试.")
@@ -468,6 +470,7 @@ void TDatabase::ensureOpen() {
 void TDatabase::runCommand(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
                            int* rowsAffected) {
   ensureOpen();
+  if (faultDue()) throw EDatabaseError(InjectedFaultText(), sql, TDbRefusal());
   TDBParameters all = params;
   for (const auto& b : blobs) all << DBParam(b.Name, QVariant(b.Stream));
   const TPreparedSql prepared = PrepareSql(sql, all);
@@ -539,6 +542,10 @@ void TDatabase::Execute(const QString& sql, const TDBParameters& params, const T
 int TDatabase::OpenInto(TDataSet& target, const QString& sql, const TDBParameters& params) {
   ensureOpen();
   target.Close();
+  if (faultDue()) {
+    ShowInfo(openErrorText(sql, InjectedFaultText()));
+    throw EAbort();
+  }
   const TPreparedSql prepared = PrepareSql(sql, params);
   QString error;
   bool ok = false;
@@ -608,6 +615,7 @@ QDateTime TDatabase::ServerDate() {
   QSqlQuery q(Connection());
   const QString sql = IsSqlServer() ? QStringLiteral("select localtimestamp")
                                     : QStringLiteral("select datetime('now','localtime')");
+  if (faultDue()) throw EError(InjectedFaultText() + QStringLiteral("\r\n") + sql);
   if (!q.exec(sql) || !q.next()) throw EError(errorText(q.lastError()) + QStringLiteral("\r\n") + sql);
   const QVariant v = q.value(0);
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();

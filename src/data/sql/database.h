@@ -67,6 +67,19 @@ public:
 
   QSqlDatabase Connection() const;  // for the few places that need the driver itself
 
+  // Fault injection for tests, off unless a test arms it: the statement `n` places ahead
+  // (1 = the next one) fails as the database's own failure would, before it reaches the
+  // database. Reads, commands and the server-clock query all count; transaction control does
+  // not. A failed command raises EDatabaseError, a failed read shows the SQL error and aborts
+  // (as every read does). 0 disarms. Armed or not, it costs one comparison per statement.
+  void FailStatementAt(int n) { faultCountdown_ = n > 0 ? n : 0; }
+  // Whether an armed fault has not fired yet.
+  bool FaultArmed() const { return faultCountdown_ > 0; }
+  // Statements sent so far on this object (what FailStatementAt counts), for tests that check
+  // how many statements an operation needs.
+  qint64 StatementCount() const { return statementCount_; }
+  static QString InjectedFaultText();
+
   // No single command may run longer than this (a lock held by another client would otherwise
   // freeze the program for ever); a command over it fails with words the operator understands.
   static constexpr int kDefaultCommandTimeout = 120;  // seconds
@@ -86,6 +99,11 @@ private:
   void applyServerTimeout();
   QString sqliteFailure(int rc) const;  // the library's message, or ours for a time-out
   QString serverFailure(const QSqlError& e) const;
+  // Counts a statement; true when the armed fault is due on it.
+  bool faultDue() {
+    ++statementCount_;
+    return faultCountdown_ > 0 && --faultCountdown_ == 0;
+  }
 
   QString connectionString_;
   // SQLite commands stay prepared between runs (bulk inserts repeat one statement thousands of
@@ -97,6 +115,8 @@ private:
   int commandTimeout_ = kDefaultCommandTimeout;
   // When the SQLite command now running must stop; read by the library's progress callback.
   qint64 sqliteDeadline_ = 0;  // msecs since epoch, 0 = no command running
+  int faultCountdown_ = 0;
+  qint64 statementCount_ = 0;
 };
 
 // The message for a command stopped by the time-out (both engines).

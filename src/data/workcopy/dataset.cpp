@@ -847,6 +847,7 @@ void TDataSet::Post() {
   d->requireActive();
   if (d->state != TDataSetState::Edit && d->state != TDataSetState::Insert) return;
   UpdateRecord();  // bound controls write what is still being typed
+  if (OnBeforePost) OnBeforePost(*this);
   d->postPending();
 }
 
@@ -894,10 +895,12 @@ void TDataSet::CheckBrowseMode() {
   if (d->state != TDataSetState::Edit && d->state != TDataSetState::Insert) return;
   UpdateRecord();
   // An untouched new row is dropped rather than stored empty.
-  if (d->modified)
+  if (d->modified) {
+    if (OnBeforePost) OnBeforePost(*this);
     d->postPending();
-  else
+  } else {
     Cancel();
+  }
 }
 
 bool TDataSet::Modified() const {

@@ -197,6 +197,10 @@ public:
   // RefreshCalcFields); it may set only calculated fields.
   std::function<void(TDataSet&)> OnCalcFields;
   void RefreshCalcFields();
+  // Called by Post and CheckBrowseMode on the edit buffer just before it is stored, after bound
+  // controls wrote their text; it may set data fields. When it throws, nothing is stored and the
+  // row stays in edit.
+  std::function<void(TDataSet&)> OnBeforePost;
 
   // ---- bound controls
   void DisableControls();  // nests; signals wait until the last EnableControls

@@ -1,0 +1,136 @@
+#include "documents/recalc.h"
+
+#include "data/sql/database.h"
+#include "data/sql/datalayer.h"
+#include "data/sql/recordset.h"
+
+namespace {
+
+// The sums over approved documents for the material or order whose Id is `id` (a column of the
+// enclosing statement). Both line tables have indexes on their item and header columns.
+QString stockExpression(const QString& id) {
+  return QStringLiteral(
+             "coalesce((select sum(h.SignId*d.Qty) from materialsindl d join materialsin h on h.Id=d.MastId "
+             "where d.MaterialId=%1 and h.Checkman is not null),0) - "
+             "coalesce((select sum(h.SignId*d.Qty) from materialsoutdl d join materialsout h on h.Id=d.MastId "
+             "where d.MaterialId=%1 and h.Checkman is not null),0)")
+      .arg(id);
+}
+
+QString comQtyExpression(const QString& id) {
+  return QStringLiteral(
+             "coalesce((select sum(h.SignId*d.Qty) from productsindl d join productsin h on h.Id=d.MastId "
+             "where d.TouchanId=%1 and h.Checkman is not null),0)")
+      .arg(id);
+}
+
+// Which rows a recomputation concerns: a condition on "Id" with its parameters.
+struct TScope {
+  QString Condition;
+  TDBParameters Params;
+};
+
+TScope documentScope(const QString& linesTable, const QString& itemColumn, int mastId) {
+  return {QStringLiteral("Id in (select %1 from %2 where MastId=:MastId)").arg(itemColumn, linesTable),
+          {DBParam(QStringLiteral("MastId"), mastId)}};
+}
+
+// Far below what either engine accepts as parameters of one statement.
+constexpr int kIdsPerStatement = 500;
+
+QList<TScope> idScopes(const QList<int>& ids) {
+  QList<TScope> scopes;
+  for (int from = 0; from < ids.size(); from += kIdsPerStatement) {
+    TScope s;
+    QStringList names;
+    for (int i = from; i < qMin(from + kIdsPerStatement, int(ids.size())); ++i) {
+      const QString name = QStringLiteral("Id%1").arg(i - from);
+      names << u':' + name;
+      s.Params << DBParam(name, ids.at(i));
+    }
+    s.Condition = QStringLiteral("Id in (%1)").arg(names.join(u','));
+    scopes << s;
+  }
+  return scopes;
+}
+
+QHash<int, double> storedStocks(const TScope& scope) {
+  QHash<int, double> stocks;
+  TRecordSet rows;
+  rows.Open(QStringLiteral("select Id, Stock from materials where ") + scope.Condition, scope.Params);
+  TDataSet* ds = rows.DataSet();
+  for (int r = 0; r < ds->RecordCount(); ++r) stocks.insert(ds->ValueAt(r, 0).toInt(), ds->ValueAt(r, 1).toDouble());
+  return stocks;
+}
+
+// Reads the stocks before, writes the new ones, and reads those that are now below 0.
+TNegativeStocks recalcStock(const TScope& scope) {
+  const QHash<int, double> before = storedStocks(scope);
+  if (before.isEmpty()) return {};
+  Database->ExecSQL(QStringLiteral("update materials set Stock=%1 where %2").arg(stockExpression(QStringLiteral("materials.Id")), scope.Condition),
+                    scope.Params);
+  TRecordSet rows;
+  rows.Open(QStringLiteral("select Id, Code, Name, Stock from materials where Stock<0 and %1 order by Id").arg(scope.Condition),
+            scope.Params);
+  TNegativeStocks fallen;
+  TDataSet* ds = rows.DataSet();
+  for (int r = 0; r < ds->RecordCount(); ++r) {
+    const int id = ds->ValueAt(r, 0).toInt();
+    const double stock = ds->ValueAt(r, 3).toDouble();
+    if (stock < before.value(id)) fallen << TNegativeStock{id, ds->ValueAt(r, 1).toString(), ds->ValueAt(r, 2).toString(), stock};
+  }
+  return fallen;
+}
+
+void recalcComQty(const TScope& scope) {
+  Database->ExecSQL(
+      QStringLiteral("update touchans set ComQty=%1 where %2").arg(comQtyExpression(QStringLiteral("touchans.Id")), scope.Condition),
+      scope.Params);
+}
+
+double scalarOf(const QString& expression, int id) {
+  SharedRecordSet->Open(QStringLiteral("select %1").arg(expression), {DBParam(QStringLiteral("Id"), id)});
+  return SharedRecordSet->Value0().toDouble();
+}
+
+}  // namespace
+
+double CalcStock(int materialId) { return scalarOf(stockExpression(QStringLiteral(":Id")), materialId); }
+
+bool UpdateStock(int materialId) {
+  return Database->ExecSQL(QStringLiteral("update materials set Stock=%1 where Id=:Id").arg(stockExpression(QStringLiteral("materials.Id"))),
+                           {DBParam(QStringLiteral("Id"), materialId)}) == 1;
+}
+
+double CalcComQty(int touchanId) { return scalarOf(comQtyExpression(QStringLiteral(":Id")), touchanId); }
+
+bool UpdateComQty(int touchanId) {
+  return Database->ExecSQL(QStringLiteral("update touchans set ComQty=%1 where Id=:Id").arg(comQtyExpression(QStringLiteral("touchans.Id"))),
+                           {DBParam(QStringLiteral("Id"), touchanId)}) == 1;
+}
+
+QString NegativeStockText(const TNegativeStocks& materials) {
+  if (materials.isEmpty()) return {};
+  QStringList lines;
+  for (const TNegativeStock& m : materials)
+    lines << QStringLiteral("%1 %2: %3").arg(m.Code, m.Name, QString::number(m.Stock, 'g', 12));
+  return QStringLiteral("以下物料的库存已小于0:\r\n") + lines.join(QStringLiteral("\r\n"));
+}
+
+TNegativeStocks RecalcStockOfDocument(const QString& linesTable, int mastId) {
+  return recalcStock(documentScope(linesTable, QStringLiteral("MaterialId"), mastId));
+}
+
+TNegativeStocks RecalcStockOfMaterials(const QList<int>& materialIds) {
+  TNegativeStocks fallen;
+  for (const TScope& scope : idScopes(materialIds)) fallen << recalcStock(scope);
+  return fallen;
+}
+
+void RecalcComQtyOfDocument(int mastId) {
+  recalcComQty(documentScope(QStringLiteral("productsindl"), QStringLiteral("TouchanId"), mastId));
+}
+
+void RecalcComQtyOfOrders(const QList<int>& touchanIds) {
+  for (const TScope& scope : idScopes(touchanIds)) recalcComQty(scope);
+}
