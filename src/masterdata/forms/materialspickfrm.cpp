@@ -1,12 +1,10 @@
 #include "masterdata/forms/materialspickfrm.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "data/workcopy/dataset.h"
@@ -19,6 +17,7 @@
 #include "masterdata/productbomset.h"
 #include "ui/base/command.h"
 #include "ui/base/windowplacement.h"
+#include "masterdata/forms/pickerlayout.h"
 
 namespace {
 
@@ -77,32 +76,7 @@ TMaterialsPickFrm::TMaterialsPickFrm(QWidget* owner) : TWinFrm(owner) {
 
 TMaterialsPickFrm* TMaterialsPickFrm::Instance() { return instance(); }
 
-void TMaterialsPickFrm::buildLayout() {
-  auto* classBox = new QGroupBox(QStringLiteral("分类浏览"));
-  classBox->setObjectName(QStringLiteral("GroupBox1"));
-  auto* classLayout = new QVBoxLayout(classBox);
-  classLayout->setContentsMargins(4, 4, 4, 4);
-  classLayout->addWidget(tree_);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(pickBtn_);
-  buttons->addWidget(closeBtn_);
-  auto* right = new QWidget;
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(strip_);
-  rightLayout->addWidget(grid_, 1);
-  rightLayout->addLayout(buttons);
-
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(classBox);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({260, 720});
-  setCentralWidget(splitter);
-  resize(1000, 560);
-}
+void TMaterialsPickFrm::buildLayout() { LayOutPicker(*this, tree_, strip_, grid_, pickBtn_, closeBtn_); }
 
 void TMaterialsPickFrm::SetTarget(TDataSet* lines, bool withPrice, const TFocusQty& focusQty) {
   target_ = lines;

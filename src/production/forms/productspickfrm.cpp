@@ -1,11 +1,9 @@
 #include "production/forms/productspickfrm.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "admin/operator.h"
@@ -22,6 +20,7 @@
 #include "ui/base/command.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/windowplacement.h"
+#include "masterdata/forms/pickerlayout.h"
 
 TProductsPickFrm::TProductsPickFrm(TTouchanSet* orders, QWidget* owner) : TWinFrm(owner), orders_(orders) {
   setObjectName(QStringLiteral("ProductsPickFrm"));
@@ -50,32 +49,7 @@ TProductsPickFrm::TProductsPickFrm(TTouchanSet* orders, QWidget* owner) : TWinFr
   buildLayout();
 }
 
-void TProductsPickFrm::buildLayout() {
-  auto* classBox = new QGroupBox(QStringLiteral("分类浏览"));
-  classBox->setObjectName(QStringLiteral("GroupBox1"));
-  auto* classLayout = new QVBoxLayout(classBox);
-  classLayout->setContentsMargins(4, 4, 4, 4);
-  classLayout->addWidget(tree_);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(pickBtn_);
-  buttons->addWidget(closeBtn_);
-  auto* right = new QWidget;
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 6, 6);
-  rightLayout->addWidget(strip_);
-  rightLayout->addWidget(grid_, 1);
-  rightLayout->addLayout(buttons);
-
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(classBox);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({240, 760});
-  setCentralWidget(splitter);
-  resize(1000, 560);
-}
+void TProductsPickFrm::buildLayout() { LayOutPicker(*this, tree_, strip_, grid_, pickBtn_, closeBtn_); }
 
 void TProductsPickFrm::showEvent(QShowEvent* event) {
   TWinFrm::showEvent(event);
