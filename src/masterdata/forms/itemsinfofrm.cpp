@@ -20,6 +20,7 @@
 #include "masterdata/itemset.h"
 #include "ui/base/command.h"
 #include "ui/base/windowplacement.h"
+#include "ui/base/commandbar.h"
 
 TItemsInfoFrm::TItemsInfoFrm(TClassTree* tree, TItemGrid* grid, int& rememberedField, QWidget* owner)
     : TWinFrm(owner), tree_(tree), grid_(grid), rememberedField_(rememberedField) {
@@ -43,14 +44,9 @@ QAction* TItemsInfoFrm::ToolAction(const QString& caption) const {
 }
 
 void TItemsInfoFrm::buildToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("工具栏"));
-  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar_->setMovable(false);
-  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar_ = AddCommandBar(this);
   const auto add = [this](const QString& caption, std::function<void()> work) {
-    QAction* a = toolBar_->addAction(caption);
-    connect(a, &QAction::triggered, this, Cmd(std::move(work)));
-    return a;
+    return AddBarCommand(toolBar_, this, caption, std::move(work));
   };
   add(QStringLiteral("添加"), [this] { grid_->AddCmd(); })->setToolTip(QStringLiteral("添加 (Ins)"));
   add(QStringLiteral("修改"), [this] { grid_->EditCmd(); })->setToolTip(QStringLiteral("修改 (Enter 或双击)"));

@@ -5,18 +5,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "ui/base/command.h"
+#include "ui/base/commandbar.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/grids/qxgridbase.h"
 
 TReportToolBar BuildReportToolBar(QMainWindow* window, TqxGridBase* grid, std::function<void()> query) {
   TReportToolBar out;
-  QToolBar* bar = window->addToolBar(QStringLiteral("工具栏"));
-  bar->setObjectName(QStringLiteral("ToolBar1"));
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* queryAction = bar->addAction(QStringLiteral("查询"));
-  QObject::connect(queryAction, &QAction::triggered, window, Cmd(std::move(query)));
+  QToolBar* bar = AddCommandBar(window);
+  AddBarCommand(bar, window, QStringLiteral("查询"), std::move(query));
   bar->addSeparator();
   auto* operations = new QToolButton(bar);
   operations->setObjectName(QStringLiteral("ToolButton3"));

@@ -15,6 +15,7 @@
 #include "ui/base/command.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/base/windowplacement.h"
+#include "ui/base/commandbar.h"
 
 TTouchansInfoFrm::TTouchansInfoFrm(QWidget* owner) : TWinFrm(owner) {
   setObjectName(QStringLiteral("TouchansInfoFrm"));
@@ -40,14 +41,9 @@ TTouchansInfoFrm::TTouchansInfoFrm(QWidget* owner) : TWinFrm(owner) {
 }
 
 void TTouchansInfoFrm::buildToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("工具栏"));
-  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar_->setMovable(false);
-  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar_ = AddCommandBar(this);
   const auto add = [this](const QString& caption, std::function<void()> work) {
-    QAction* a = toolBar_->addAction(caption);
-    connect(a, &QAction::triggered, this, Cmd(std::move(work)));
-    return a;
+    return AddBarCommand(toolBar_, this, caption, std::move(work));
   };
   add(QStringLiteral("添加"), [this] { grid_->AddClick(); })->setToolTip(QStringLiteral("添加 (Ins)"));
   add(QStringLiteral("修改"), [this] { grid_->EditClick(); })->setToolTip(QStringLiteral("修改 (Enter 或双击)"));
