@@ -85,7 +85,7 @@ QString TBillHeader::newCode() const {
 }
 
 bool TBillHeader::insertHeader() {
-  const int id = SharedRecordSet->NextId(QStringLiteral("select max(Id) from %1").arg(kind_.HeaderTable));
+  const int id = SharedRecordSet->NextKey(kind_.HeaderTable);
   const QString code = newCode();
   const TDBParameters values = TDBParameters{DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("Code"), code),
                                              DBParam(QStringLiteral("Billman"), ValueOrNull(BillmanFld, QMetaType::QString)),

@@ -129,7 +129,7 @@ void TBillLines::writeLine(int mastId, int& lastId) {
     return;
   }
   // One look-up per pass: the new lines of one save get consecutive ids in loading order.
-  if (lastId < 0) lastId = SharedRecordSet->NextId(QStringLiteral("select max(dlId) from %1").arg(table)) - 1;
+  if (lastId < 0) lastId = SharedRecordSet->NextKey(table, QStringLiteral("dlId")) - 1;
   const int newId = lastId + 1;
   const int inserted = Database->ExecSQL(
       QStringLiteral("insert into %1(dlId, MastId, %2, Qty, Price, Fund, dlNote)values(:dlId,:MastId,:%2,:Qty,:Price,:Fund,:dlNote)")

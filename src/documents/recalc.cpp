@@ -1,5 +1,7 @@
 #include "documents/recalc.h"
 
+#include <algorithm>
+
 #include "data/sql/database.h"
 #include "data/sql/datalayer.h"
 #include "data/sql/recordset.h"
@@ -54,10 +56,20 @@ QList<TScope> idScopes(const QList<int>& ids) {
   return scopes;
 }
 
+// On the server database a recomputation first locks the rows it will write, in key order.
+// Its sums are then read by a later statement, which sees every approval committed by another
+// client meanwhile; without the lock two approvals touching one material at the same time
+// would each write a sum that misses the other's document. The key order keeps two such
+// recomputations from waiting on each other. The lock is the weaker one that an update of a
+// column other than the key takes anyway: a client saving a document meanwhile holds the
+// referenced materials and orders through its new lines' foreign keys, which a full row lock
+// would wait for, and the two would deadlock. The file database lets one writer in at a time.
+QString rowLock() { return Database->IsSqlServer() ? QStringLiteral(" order by Id for no key update") : QString(); }
+
 QHash<int, double> storedStocks(const TScope& scope) {
   QHash<int, double> stocks;
   TRecordSet rows;
-  rows.Open(QStringLiteral("select Id, Stock from materials where ") + scope.Condition, scope.Params);
+  rows.Open(QStringLiteral("select Id, Stock from materials where ") + scope.Condition + rowLock(), scope.Params);
   TDataSet* ds = rows.DataSet();
   for (int r = 0; r < ds->RecordCount(); ++r) stocks.insert(ds->ValueAt(r, 0).toInt(), ds->ValueAt(r, 1).toDouble());
   return stocks;
@@ -83,9 +95,19 @@ TNegativeStocks recalcStock(const TScope& scope) {
 }
 
 void recalcComQty(const TScope& scope) {
+  if (Database->IsSqlServer()) {
+    TRecordSet rows;
+    rows.Open(QStringLiteral("select Id from touchans where ") + scope.Condition + rowLock(), scope.Params);
+  }
   Database->ExecSQL(
       QStringLiteral("update touchans set ComQty=%1 where %2").arg(comQtyExpression(QStringLiteral("touchans.Id")), scope.Condition),
       scope.Params);
+}
+
+void lockRow(const QString& table, int id) {
+  if (!Database->IsSqlServer()) return;
+  TRecordSet rows;
+  rows.Open(QStringLiteral("select Id from %1 where Id=:Id for no key update").arg(table), {DBParam(QStringLiteral("Id"), id)});
 }
 
 double scalarOf(const QString& expression, int id) {
@@ -98,6 +120,7 @@ double scalarOf(const QString& expression, int id) {
 double CalcStock(int materialId) { return scalarOf(stockExpression(QStringLiteral(":Id")), materialId); }
 
 bool UpdateStock(int materialId) {
+  lockRow(QStringLiteral("materials"), materialId);
   return Database->ExecSQL(QStringLiteral("update materials set Stock=%1 where Id=:Id").arg(stockExpression(QStringLiteral("materials.Id"))),
                            {DBParam(QStringLiteral("Id"), materialId)}) == 1;
 }
@@ -105,6 +128,7 @@ bool UpdateStock(int materialId) {
 double CalcComQty(int touchanId) { return scalarOf(comQtyExpression(QStringLiteral(":Id")), touchanId); }
 
 bool UpdateComQty(int touchanId) {
+  lockRow(QStringLiteral("touchans"), touchanId);
   return Database->ExecSQL(QStringLiteral("update touchans set ComQty=%1 where Id=:Id").arg(comQtyExpression(QStringLiteral("touchans.Id"))),
                            {DBParam(QStringLiteral("Id"), touchanId)}) == 1;
 }
@@ -122,8 +146,10 @@ TNegativeStocks RecalcStockOfDocument(const QString& linesTable, int mastId) {
 }
 
 TNegativeStocks RecalcStockOfMaterials(const QList<int>& materialIds) {
+  QList<int> ids = materialIds;
+  std::sort(ids.begin(), ids.end());  // locked in key order, chunk after chunk
   TNegativeStocks fallen;
-  for (const TScope& scope : idScopes(materialIds)) fallen << recalcStock(scope);
+  for (const TScope& scope : idScopes(ids)) fallen << recalcStock(scope);
   return fallen;
 }
 
@@ -132,5 +158,7 @@ void RecalcComQtyOfDocument(int mastId) {
 }
 
 void RecalcComQtyOfOrders(const QList<int>& touchanIds) {
-  for (const TScope& scope : idScopes(touchanIds)) recalcComQty(scope);
+  QList<int> ids = touchanIds;
+  std::sort(ids.begin(), ids.end());
+  for (const TScope& scope : idScopes(ids)) recalcComQty(scope);
 }

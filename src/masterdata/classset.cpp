@@ -64,13 +64,19 @@ void TClassSet::writeCurrent() {
   checkName();
   QString code = CodeFld->AsString();
   const bool isNew = code.isEmpty();
-  if (isNew) code = NextCode();
-  const TDBParameters params{DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), NameFld->Value()),
-                             DBParam(QStringLiteral("Note"), NoteFld->Value())};
-  ExplainRefusals(*query_, [&] {
-    Database->Execute(isNew ? sql("insert into %1(Code,Name,Note)values(:Code,:Name,:Note)")
-                            : sql("update %1 set Name=:Name,Note=:Note where Code=:Code"),
-                      params);
+  // A new code is held until the insert commits.
+  InOpenTransaction([&] {
+    if (isNew) {
+      Database->LockKeys(table_);
+      code = NextCode();
+    }
+    const TDBParameters params{DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), NameFld->Value()),
+                               DBParam(QStringLiteral("Note"), NoteFld->Value())};
+    ExplainRefusals(*query_, [&] {
+      Database->Execute(isNew ? sql("insert into %1(Code,Name,Note)values(:Code,:Name,:Note)")
+                              : sql("update %1 set Name=:Name,Note=:Note where Code=:Code"),
+                        params);
+    });
   });
   CodeFld->SetAsString(code);
   query_->Post();

@@ -106,7 +106,7 @@ void TItemSet::OpenById(int id) {
 
 int TItemSet::NewId() {
   if (keyRun_) return ++lastKey_;
-  return SharedRecordSet->NextId(QStringLiteral("select max(Id) from %1").arg(table_));
+  return SharedRecordSet->NextKey(table_);
 }
 
 void TItemSet::BeginKeyRun() {
@@ -143,7 +143,6 @@ bool TItemSet::Save() {
   TDataSet* q = query_;
   if (q->State() == TDataSetState::Inactive || (q->State() == TDataSetState::Browse && q->IsEmpty())) return false;
   const bool inserting = IdFld->AsInteger() == 0;
-  const int id = inserting ? NewId() : IdFld->AsInteger();
   const QString n = firstNumber_->FieldName();
   const QString sql =
       inserting
@@ -156,7 +155,12 @@ bool TItemSet::Save() {
                            "where Id=:Id")
                 .arg(table_, n);
   int written = 0;
-  ExplainRefusals(*q, [&] { written = Database->ExecSQL(sql, saveParams(id)); });
+  int id = IdFld->AsInteger();
+  // The new key is held until the insert commits.
+  InOpenTransaction([&] {
+    if (inserting) id = NewId();
+    ExplainRefusals(*q, [&] { written = Database->ExecSQL(sql, saveParams(id)); });
+  });
   if (written != 1) return false;
   postSaved(inserting, id);
   return true;

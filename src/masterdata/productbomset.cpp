@@ -100,7 +100,7 @@ void TProductBomSet::writeLine(int productId, QList<TBookmark>& keysGiven) {
                       values + TDBParameters{DBParam(QStringLiteral("Id"), id)});
     return;
   }
-  const int newId = SharedRecordSet->NextId(QStringLiteral("select max(Id) from productbom"));
+  const int newId = SharedRecordSet->NextKey(QStringLiteral("productbom"));
   const int inserted = Database->ExecSQL(
       QStringLiteral("insert into productbom(Id, ProductId, MaterialId, Qty, Notes, BomS01, BomS02, BomS03)"
                      "values(:Id,:ProductId,:MaterialId,:Qty,:Notes,:BomS01,:BomS02,:BomS03)"),

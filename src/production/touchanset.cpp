@@ -75,7 +75,7 @@ void TTouchanSet::OpenById(int id) {
   Open(QStringLiteral("select * from TouchanView where Id=:Id"), {DBParam(QStringLiteral("Id"), id)});
 }
 
-int TTouchanSet::NewTouchanId() { return SharedRecordSet->NextId(QStringLiteral("select max(Id) from touchans")); }
+int TTouchanSet::NewTouchanId() { return SharedRecordSet->NextKey(QStringLiteral("touchans")); }
 
 TDBParameters TTouchanSet::saveParams(int id, bool inserting) const {
   TDBParameters params = {
@@ -95,12 +95,16 @@ bool TTouchanSet::Save() {
   TDataSet* q = query_;
   if (!q->Active() || (q->State() == TDataSetState::Browse && q->IsEmpty())) return false;
   const bool inserting = IdFld->AsInteger() == 0;
-  const int id = inserting ? NewTouchanId() : IdFld->AsInteger();
+  int id = IdFld->AsInteger();
   int written = 0;
   // The product has no caption of its own in the list.
   const QHash<QString, QString> keyCaptions = {{QStringLiteral("ProductId"), QStringLiteral("产品")}};
-  ExplainRefusals(
-      *q, [&] { written = Database->ExecSQL(inserting ? kInsert : kUpdate, saveParams(id, inserting)); }, keyCaptions);
+  // The new key is held until the insert commits.
+  InOpenTransaction([&] {
+    if (inserting) id = NewTouchanId();
+    ExplainRefusals(
+        *q, [&] { written = Database->ExecSQL(inserting ? kInsert : kUpdate, saveParams(id, inserting)); }, keyCaptions);
+  });
   if (written != 1) {
     discardUnsaved();
     return false;

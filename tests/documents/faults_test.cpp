@@ -54,8 +54,8 @@ TEST_P(FaultsTest, SavingANewDocument) {
   addLines(bill, threeLines());
   bill.Master()->NotesFld->SetAsString(QStringLiteral("新单"));
   // The header's id, the server's month, the month's highest number, the insert; the line ids
-  // and three inserts.
-  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), 8);
+  // and three inserts; on the server database also the locks on the header's and the lines' keys.
+  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), IsPostgres() ? 10 : 8);
   EXPECT_EQ(bill.State(), bsBrowse);
   EXPECT_EQ(bill.Master()->CurrentId(), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from materialsindl where MastId=2")), 3);
@@ -76,8 +76,8 @@ TEST_P(FaultsTest, SavingChangedRemovedAndAddedLines) {
   d->Query()->Post();
   addLines(bill, {{4, 7}});
   // Header update, a delete, the changed line's update (the unchanged one is not written), the
-  // new line's id and insert.
-  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), 5);
+  // new line's id (on the server database after the lock on the lines' keys) and insert.
+  EXPECT_EQ(failEachStatement(bill, [&] { return bill.SaveBill(); }), IsPostgres() ? 6 : 5);
   EXPECT_EQ(dumpOf(QStringLiteral("select dlId, MaterialId, Qty from materialsoutdl order by dlId")),
             QStringLiteral("2|2|99\n3|3|30\n4|4|7"));
   EXPECT_EQ(count(QStringLiteral("select count(*) from materialsout where Notes='改过' and Id=%1").arg(id)), 1);

@@ -51,7 +51,7 @@ TEST_P(TouchanSetTest, FirstOrderGetsIdOneAndIsNotStartedLaterOnesFollowTheHighe
   insertProduct(1);
   TTouchanSet set;
   set.OpenByStatus(QString());
-  EXPECT_EQ(set.NewTouchanId(), 1);
+  InTransaction([&] { EXPECT_EQ(set.NewTouchanId(), 1); });
   ASSERT_TRUE(addOrder(set, 1, 0.0, QStringLiteral("急")));  // a quantity of 0 is taken as typed
   EXPECT_EQ(set.IdFld->AsInteger(), 1);
   EXPECT_EQ(set.Query()->State(), TDataSetState::Browse);

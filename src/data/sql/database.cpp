@@ -304,6 +304,7 @@ void TDatabase::SetConnected(bool on) {
   }
   QSqlDatabase::removeDatabase(connectionName_);
   transactionLevel_ = 0;
+  keyLocks_.clear();
 }
 
 bool TDatabase::openConnection(QString& error) {
@@ -622,6 +623,18 @@ QDateTime TDatabase::ServerDate() {
   return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+void TDatabase::LockKeys(const QString& table) {
+  if (transactionLevel_ <= 0)
+    throw EError(QStringLiteral("程序错误: 分配 %1 的新键值时没有打开事务.").arg(table));
+  // The lock lasts to the end of the whole transaction (a savepoint's rollback keeps it): once
+  // is enough.
+  if (!IsSqlServer() || keyLocks_.contains(table.toLower())) return;
+  keyLocks_.insert(table.toLower());
+  // One lock per table, in a space of its own so that it meets no other user of advisory locks.
+  Execute(QStringLiteral("select pg_advisory_xact_lock(19779, hashtext(lower(:KeyTable)))"),
+          {DBParam(QStringLiteral("KeyTable"), table)});
+}
+
 void TDatabase::BeginTrans() {
   ensureOpen();
   QSqlDatabase db = Connection();
@@ -641,6 +654,7 @@ void TDatabase::CommitTrans() {
   if (transactionLevel_ == 1) {
     // A failed commit leaves the level as it was, so the caller's rollback still applies.
     if (!db.commit()) throw EError(QStringLiteral("提交事务失败: ") + errorText(db.lastError()));
+    keyLocks_.clear();
   } else {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("release savepoint mc_level%1").arg(transactionLevel_ - 1)))
@@ -654,6 +668,7 @@ void TDatabase::RollbackTrans() {
   QSqlDatabase db = Connection();
   --transactionLevel_;
   if (transactionLevel_ == 0) {
+    keyLocks_.clear();
     if (!db.rollback()) throw EError(QStringLiteral("回滚事务失败: ") + errorText(db.lastError()));
   } else {
     QSqlQuery q(db);

@@ -4,6 +4,7 @@
 // with named parameters and fills working copies from SELECTs.
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -65,6 +66,14 @@ public:
   void RollbackTrans();
   int TransactionLevel() const { return transactionLevel_; }
 
+  // Serialises the handing out of new keys and document numbers of `table` among the clients
+  // of a server database until the running transaction ends: two clients saving at once would
+  // otherwise read the same highest key, and one of them would fail on the duplicate (or two
+  // documents would carry one number). The file database needs no lock, its writers already
+  // exclude each other; on both engines the call outside a transaction is a fault of the
+  // program, since the key would be free again before it is used.
+  void LockKeys(const QString& table);
+
   QSqlDatabase Connection() const;  // for the few places that need the driver itself
 
   // Fault injection for tests, off unless a test arms it: the statement `n` places ahead
@@ -111,6 +120,7 @@ private:
   QHash<QString, sqlite3_stmt*> statements_;
   QString connectionName_;
   int transactionLevel_ = 0;
+  QSet<QString> keyLocks_;  // tables whose key lock the running transaction holds
   TSchemaCheck schemaCheck_ = TSchemaCheck::Required;
   int commandTimeout_ = kDefaultCommandTimeout;
   // When the SQLite command now running must stop; read by the library's progress callback.
@@ -136,4 +146,15 @@ void InTransaction(F&& work) {
     Database->RollbackTrans();
     throw;
   }
+}
+
+// Runs `work` as part of the transaction already running, or in one of its own when none runs
+// (a single save that may also be one step of a larger command, such as a row of an import).
+template <typename F>
+void InOpenTransaction(F&& work) {
+  if (Database->TransactionLevel() > 0) {
+    work();
+    return;
+  }
+  InTransaction(std::forward<F>(work));
 }

@@ -36,6 +36,8 @@ QString NewDocCode(const QString& prefix, const QString& table) {
 QString NewDocCode(const QString& prefix, const QString& table, const QDate& day) {
   checkTableName(table);
   const QString stem = prefix + day.toString(QStringLiteral("yyMM"));
+  // Numbers are handed out under the same lock as the table's keys.
+  Database->LockKeys(table);
   SharedRecordSet->Open(QStringLiteral("select max(Code) from %1 where Code like :Stem").arg(table),
                         {DBParam(QStringLiteral("Stem"), stem + QLatin1Char('%'))});
   const QVariant highest = SharedRecordSet->Value0();

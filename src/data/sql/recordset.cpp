@@ -1,5 +1,7 @@
 #include "data/sql/recordset.h"
 
+#include "data/sql/database.h"
+
 TRecordSet::TRecordSet(QObject* parent) : TSqlSet(parent) {}
 
 TRecordSet::~TRecordSet() = default;
@@ -29,6 +31,11 @@ QString TRecordSet::JoinValues(TField* field, const QString& separator, const QS
 QVariant TRecordSet::Value0() const {
   if (!query_->Active() || query_->IsEmpty() || query_->FieldCount() == 0) return {};
   return query_->ValueAt(0, 0);
+}
+
+int TRecordSet::NextKey(const QString& table, const QString& column) {
+  Database->LockKeys(table);
+  return NextId(QStringLiteral("select max(%1) from %2").arg(column, table));
 }
 
 int TRecordSet::NextId(const QString& sql, const TDBParameters& params) {

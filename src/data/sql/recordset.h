@@ -18,4 +18,7 @@ public:
   // Scalar helpers for the look-up pattern: field 0 of the first row.
   QVariant Value0() const;
   int NextId(const QString& sql, const TDBParameters& params = {});  // max + 1 (1 on an empty table)
+  // The next free value of the whole-number key `column` of `table`, held for this transaction
+  // (see TDatabase::LockKeys): it must run inside the transaction that inserts the row.
+  int NextKey(const QString& table, const QString& column = QStringLiteral("Id"));
 };

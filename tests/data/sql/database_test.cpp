@@ -162,6 +162,11 @@ TEST_P(DatabaseTest, ServerDateIsNowAndIdAllocationCountsFromTheMaximum) {
   insertMaterial(41, "M-41", "a");
   EXPECT_EQ(SharedRecordSet->NextId("select max(Id) from Materials"), 42);
   EXPECT_EQ(SharedRecordSet->Open("select 1 from Materials where Id=:Id", {DBParam("Id", 41)}), 1);
+  // A new key is held by the transaction that stores it; outside one it is refused.
+  int key = 0;
+  InTransaction([&] { key = SharedRecordSet->NextKey("materials"); });
+  EXPECT_EQ(key, 42);
+  EXPECT_THROW(SharedRecordSet->NextKey("materials"), EError);
 }
 
 TEST_P(DatabaseTest, WorkingCopyChangesNeverReachTheDatabase) {

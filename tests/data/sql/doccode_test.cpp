@@ -10,7 +10,12 @@ namespace {
 const QDate kDay(2026, 3, 31);
 const QString kMonth = QStringLiteral("2603");
 
-QString code(const QString& prefix, const QString& table) { return NewDocCode(prefix, table, kDay); }
+// Numbers are handed out inside the transaction that stores them.
+QString code(const QString& prefix, const QString& table) {
+  QString made;
+  InTransaction([&] { made = NewDocCode(prefix, table, kDay); });
+  return made;
+}
 
 void insertHeader(const QString& table, int id, const QString& code) {
   const QString extra = table == "materialsin" ? ",TypeId" : table == "materialsout" ? ",TouchanId" : "";
@@ -67,13 +72,16 @@ TEST_P(DocCodeTest, CountsPerTableAndMonthWithoutFillingGaps) {
   insertHeader("materialsout", 1, "MT" + month + "9999");
   EXPECT_THROW(code("MT", "materialsout"), EError);
   EXPECT_THROW(code("MI", "materialsin; drop table Materials"), EError);
+  // Outside a transaction the number would be free again before it is stored.
+  EXPECT_THROW(NewDocCode("MI", "materialsin", kDay), EError);
 }
 
 // Without a day the server's month counts; the month is read on both sides of the call, so a run
 // across the turn of a month still knows both candidates.
 TEST_P(DocCodeTest, TheServersMonthCountsByDefault) {
   const QString before = Database->ServerDate().toString("yyMM");
-  const QString made = NewDocCode("MI", "materialsin");
+  QString made;
+  InTransaction([&] { made = NewDocCode("MI", "materialsin"); });
   const QString after = Database->ServerDate().toString("yyMM");
   EXPECT_TRUE(made == "MI" + before + "0001" || made == "MI" + after + "0001") << made.toStdString();
 }
