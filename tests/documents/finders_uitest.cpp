@@ -277,6 +277,41 @@ TEST_P(FindersUiTest, AFinderGoesWithItsOwnerAndOutlivesOtherTargets) {
   EXPECT_EQ(TBillFinderFrm::Existing(TBillKindId::MaterialsIn), nullptr);
 }
 
+// "打开" that does not go through: the operator keeps his unsaved changes, or the document was
+// deleted after the search. The finder stays up for another choice.
+TEST_P(FindersUiTest, AnOpenThatDoesNotGoThroughLeavesTheFinderUp) {
+  insertMasterData();
+  TMaterialsInBill bill;
+  const int kept = newDocument(bill, 1, {{1, 5}});
+  const int gone = newDocument(bill, 1, {{2, 5}});
+  int opened = 0;
+  TBillFinderFrm* finder = ShowBillFinder(&bill, [&] { ++opened; });
+  finder->SearchBtn1()->click();
+  ASSERT_TRUE(bill.LoadBill(kept));
+  bill.Master()->Query()->Edit();
+  bill.Master()->NotesFld->SetAsString(QStringLiteral("改了"));
+  ASSERT_EQ(bill.State(), TBillState::bsEdit);
+
+  ScriptedPrompter prompter;
+  prompter.answers.enqueue(Prompter::Cancel);
+  ASSERT_TRUE(finder->List()->Query()->Locate(QStringLiteral("Id"), gone));
+  finder->OpenBtn1()->click();
+  EXPECT_TRUE(prompter.LastText().contains(QStringLiteral("单据已修改,是否保存?")));
+  EXPECT_EQ(bill.Master()->CurrentId(), kept);
+  EXPECT_EQ(bill.Master()->NotesFld->AsString(), QStringLiteral("改了"));
+  EXPECT_TRUE(finder->isVisible());
+  EXPECT_EQ(opened, 0);
+
+  bill.CancelBill();
+  exec(QStringLiteral("delete from materialsindl where MastId=:Id"), {DBParam(QStringLiteral("Id"), gone)});
+  exec(QStringLiteral("delete from materialsin where Id=:Id"), {DBParam(QStringLiteral("Id"), gone)});
+  finder->OpenBtn1()->click();
+  EXPECT_EQ(prompter.LastText(), QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(gone));
+  EXPECT_EQ(bill.State(), TBillState::bsClose);
+  EXPECT_TRUE(finder->isVisible());
+  EXPECT_EQ(opened, 0);
+}
+
 TEST_P(FindersUiTest, ARefusedStatementIsShownAndTheListStaysClosed) {
   headerRow(QStringLiteral("productsin"), 1, QStringLiteral("MI05030001"), at(3, 1), 1, QStringLiteral("sa"), QString(), QString());
   TProductsinBill bill;
@@ -284,6 +319,17 @@ TEST_P(FindersUiTest, ARefusedStatementIsShownAndTheListStaysClosed) {
   finder->SearchBtn1()->click();
   ASSERT_EQ(shownIds(finder), QList<int>{1});
   ScriptedPrompter prompter;
+  // A date that is none: the operator is told which box, the text stays for correction and the
+  // last result stays listed.
+  type(finder->DateEdit1(), QStringLiteral("2005-02-30"));
+  QTest::keyClick(finder->DateEdit1(), Qt::Key_Return);
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("日期:"))) << prompter.LastText().toStdString();
+  EXPECT_EQ(finder->DateEdit1()->text(), QStringLiteral("2005-02-30"));
+  EXPECT_EQ(shownIds(finder), QList<int>{1});
+  type(finder->DateEdit1(), QString());
+  prompter.shown.clear();
+
   Database->FailStatementAt(1);
   finder->SearchBtn1()->click();
   ASSERT_EQ(prompter.shown.size(), 1);
