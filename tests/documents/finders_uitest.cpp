@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QInputMethodEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -57,7 +61,16 @@ protected:
     auto* edit = qobject_cast<QLineEdit*>(box);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    if (!text.isEmpty()) QTest::keyClicks(edit, text);
+    if (text.isEmpty()) return;
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 128;
+    if (ascii) {
+      QTest::keyClicks(edit, text);
+      return;
+    }
+    QInputMethodEvent typed;  // Chinese comes through the input method
+    typed.setCommitString(text);
+    QApplication::sendEvent(edit, &typed);
   }
   static void choose(TLookupComboBox* box, const QString& name) {
     const int index = box->findText(name);
@@ -357,6 +370,36 @@ TEST_P(FindersUiTest, PicturesOverTheDemonstrationData) {
                    : QStringList{"单号", "日期", "方向", "制单人", "审核人", "审核时间", "备注"}));
     QApplication::processEvents();
     KeepShot(finder, QStringLiteral("finder_%1").arg(bill->Kind().HeaderTable));
+    if (kind == TBillKindId::MaterialsIn) {
+      // Criteria in every box, and the calendar dropped down from the second date.
+      const TDataSet* q = finder->List()->Query();
+      const QDate last = q->ValueAt(q->RecordCount() - 1, finder->List()->BizDateFld->Index()).toDate();
+      type(finder->DateEdit1(), last.addDays(-20).toString(QStringLiteral("yyyy-MM-dd")));
+      type(finder->DateEdit2(), last.toString(QStringLiteral("yyyy-MM-dd")));
+      type(finder->CodeEdit1(), QStringLiteral("MI"));
+      choose(finder->LookupBoxes().last(), bill->Kind().ReceiptName);
+      type(finder->BillmanEdit1(), QStringLiteral("仓管员"));
+      finder->SearchBtn1()->click();
+      EXPECT_GT(finder->List()->Query()->RecordCount(), 0);
+      EXPECT_LT(finder->List()->Query()->RecordCount(), all);
+      KeepShot(finder, QStringLiteral("finder_materialsin_criteria"));
+      bool dropped = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        dropped = popup && popup->findChild<QCalendarWidget*>();
+        if (!popup) return;
+        if (!qEnvironmentVariableIsEmpty("MOCHUAN_SHOTS_DIR")) {
+          QImage picture = finder->grab().toImage();
+          QPainter painter(&picture);
+          painter.drawPixmap(finder->mapFromGlobal(popup->pos()), popup->grab());
+          painter.end();
+          picture.save(QDir(qEnvironmentVariable("MOCHUAN_SHOTS_DIR")).filePath(QStringLiteral("finder_calendar.png")));
+        }
+        popup->close();
+      });
+      finder->DateEdit2()->DropDownAction()->trigger();
+      EXPECT_TRUE(dropped);
+    }
     delete finder;
   }
 }

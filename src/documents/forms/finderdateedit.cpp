@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -49,6 +50,7 @@ void TFinderDateEdit::showCalendar() {
   QMenu menu(this);
   auto* calendar = new QCalendarWidget(&menu);
   calendar->setGridVisible(true);
+  calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));  // month and day names as the rest of the program speaks
   // What the record holds: text still being typed may not be a date yet.
   if (const TField* f = Field(); f && f->DataSet()->Active() && !f->IsNull())
     calendar->setSelectedDate(f->AsDateTime().date());
