@@ -262,7 +262,8 @@ TEST_P(FindersUiTest, AFinderGoesWithItsOwnerAndOutlivesOtherTargets) {
   ASSERT_FALSE(finder.isNull());
   EXPECT_EQ(finder->Target(), owner.get());
   finder->SearchBtn1()->click();
-  finder->OpenBtn1()->click();
+  QTableView* view = finder->Grid()->View();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
   EXPECT_EQ(owner->Master()->CurrentId(), id);
   EXPECT_EQ((std::pair{ownerOpened, otherOpened}), (std::pair{1, 0}));
 
