@@ -31,17 +31,17 @@ QStringList columns(const char* list) { return QString::fromLatin1(list).split(Q
 
 class ScaleBuilder {
 public:
-  ScaleBuilder(TDatabase& db, int scale, const QDate& today)
-      : db_(db), scale_(scale), today_(today), rnd_(quint32(7919 * scale + 17)) {}
+  ScaleBuilder(TDatabase& db, int scale, const QDate& today, int documentFactor)
+      : db_(db), scale_(scale), documents_(scale * documentFactor), today_(today), rnd_(quint32(7919 * scale + 17)) {}
 
   void Run() {
     writeClasses();
     writeMaterials();
     writeProducts();
     writeOrders();
-    writeDocuments(QStringLiteral("MI"), scale_ * 120, TDocKind::Receipt);
-    writeDocuments(QStringLiteral("MT"), scale_ * 120, TDocKind::Issue);
-    writeDocuments(QStringLiteral("MI"), scale_ * 200, TDocKind::ProductReceipt);
+    writeDocuments(QStringLiteral("MI"), documents_ * 120, TDocKind::Receipt);
+    writeDocuments(QStringLiteral("MT"), documents_ * 120, TDocKind::Issue);
+    writeDocuments(QStringLiteral("MI"), documents_ * 200, TDocKind::ProductReceipt);
     RecomputeStockAndCompletion(db_);
   }
 
@@ -185,6 +185,7 @@ private:
 
   TDatabase& db_;
   int scale_;
+  int documents_;  // the scale of the documents
   QDate today_;
   TDataRandom rnd_;
   QStringList materialClasses_, productClasses_;
@@ -195,11 +196,12 @@ private:
 
 }  // namespace
 
-void InstallScaleData(TDatabase& db, int scale, const QDate& today) {
+void InstallScaleData(TDatabase& db, int scale, const QDate& today, int documentFactor) {
   if (scale < 1) throw EError(QStringLiteral("scale must be at least 1"));
+  if (documentFactor < 1) throw EError(QStringLiteral("the document factor must be at least 1"));
   db.BeginTrans();
   try {
-    ScaleBuilder(db, scale, today).Run();
+    ScaleBuilder(db, scale, today, documentFactor).Run();
     db.CommitTrans();
   } catch (...) {
     db.RollbackTrans();
