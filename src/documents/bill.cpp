@@ -1,5 +1,7 @@
 #include "documents/bill.h"
 
+#include "data/sql/rowversion.h"
+
 #include <QDateTime>
 
 #include "admin/operator.h"
@@ -108,6 +110,10 @@ bool TBill::SaveBill() {
   try {
     saved = SaveDocument(*master_, *details_);
     if (!saved) ShowInfo(BillNotSavedText());
+  } catch (const ERowOvertaken& e) {
+    // Another operator's version is shown; the operator's changes would overwrite it unseen.
+    ShowInfo(e);
+    reloadAfterFailure(master_->CurrentId());
   } catch (const EAbort&) {
     // A failed read has said what went wrong.
   } catch (const EError& e) {

@@ -6,6 +6,7 @@
 #include "data/sql/datalayer.h"
 #include "data/sql/dbrefusal.h"
 #include "data/sql/doccode.h"
+#include "data/sql/rowversion.h"
 #include "documents/billfields.h"
 
 QVariant ValueOrNull(const TField* field, QMetaType::Type type) {
@@ -27,6 +28,7 @@ void TBillHeader::addTailFields() {
   CheckmanFld = tail.Checkman;
   CheckTimeFld = tail.CheckTime;
   NotesFld = tail.Notes;
+  RowVerFld = AddField(TFieldType::Integer, QStringLiteral("RowVer"), QStringLiteral("RowVer"), false);
 }
 
 QString TBillHeader::selectSql() const { return QStringLiteral("select * from %1 where Id=:Id").arg(kind_.HeaderTable); }
@@ -97,23 +99,40 @@ bool TBillHeader::insertHeader() {
   IdFld->SetAsInteger(id);
   CodeFld->SetAsString(code);
   keyGiven_ = true;
+  savedVersion_ = 1;
   return true;
 }
 
 bool TBillHeader::updateHeader() {
-  const TDBParameters values = TDBParameters{DBParam(QStringLiteral("Id"), IdFld->AsInteger())} + commonValues() + ownValues();
+  const int id = IdFld->AsInteger();
+  const int version = LoadedRowVersion(RowVerFld);
+  const TDBParameters values = TDBParameters{DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("RowVer"), version)} +
+                               commonValues() + ownValues();
   int written = 0;
   ExplainRefusals(*query_, [&] { written = Database->ExecSQL(updateSql(), values); });
-  return written == 1;
+  if (written != 1) {
+    RaiseIfOvertaken(kind_.HeaderTable, id, kDocumentChangedText);
+    return false;
+  }
+  // Taken over only when the whole save commits: after a rollback the stored version is the
+  // loaded one again.
+  savedVersion_ = version + 1;
+  return true;
 }
 
 void TBillHeader::SaveCommitted() {
   keyGiven_ = false;
+  if (savedVersion_ > 0 && HasRecord()) {
+    if (query_->State() == TDataSetState::Browse) query_->Edit();
+    RowVerFld->SetAsInteger(savedVersion_);
+  }
+  savedVersion_ = 0;
   const TDataSetState state = query_->State();
   if (state == TDataSetState::Edit || state == TDataSetState::Insert) query_->Post();
 }
 
 void TBillHeader::SaveRolledBack() {
+  savedVersion_ = 0;
   if (!keyGiven_) return;
   keyGiven_ = false;
   if (!HasRecord()) return;
@@ -128,14 +147,22 @@ bool TBillHeader::SetChecked(bool approve) {
   if (approve && CurrentOperator->LoginId().isEmpty()) throw EError(QStringLiteral("没有登录的操作员, 不能审核."));
   const QVariant man = approve ? QVariant(CurrentOperator->LoginId()) : QVariant(QMetaType(QMetaType::QString));
   const QVariant time = approve ? QVariant(Database->ServerDate()) : QVariant(QMetaType(QMetaType::QDateTime));
-  const int written =
-      Database->ExecSQL(QStringLiteral("update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id").arg(kind_.HeaderTable),
-                        {DBParam(QStringLiteral("Checkman"), man), DBParam(QStringLiteral("CheckTime"), time),
-                         DBParam(QStringLiteral("Id"), CurrentId())});
-  if (written != 1) return false;
+  // Only the document as it was loaded is approved: one another operator has changed since
+  // (its lines, or approved it already) is refused.
+  const int version = LoadedRowVersion(RowVerFld);
+  const int written = Database->ExecSQL(
+      QStringLiteral("update %1 set Checkman=:Checkman, CheckTime=:CheckTime, RowVer=RowVer+1 where Id=:Id and RowVer=:RowVer")
+          .arg(kind_.HeaderTable),
+      {DBParam(QStringLiteral("Checkman"), man), DBParam(QStringLiteral("CheckTime"), time),
+       DBParam(QStringLiteral("Id"), CurrentId()), DBParam(QStringLiteral("RowVer"), version)});
+  if (written != 1) {
+    RaiseIfOvertaken(kind_.HeaderTable, CurrentId(), kDocumentChangedText);
+    return false;
+  }
   if (query_->State() == TDataSetState::Browse) query_->Edit();
   CheckmanFld->SetValue(man);
   CheckTimeFld->SetValue(time);
+  RowVerFld->SetAsInteger(version + 1);
   query_->Post();
   return true;
 }

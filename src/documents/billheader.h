@@ -58,6 +58,7 @@ public:
   TField* CheckmanFld;
   TField* CheckTimeFld;
   TField* NotesFld;
+  TField* RowVerFld;  // not shown: what the document was loaded with (see rowversion.h)
 
 protected:
   // Adds Id, Code, BizDate and the direction; the kind adds its own fields and then calls
@@ -83,6 +84,7 @@ private:
   const TBillKind& kind_;
   QDate numberingDay_;
   bool keyGiven_ = false;
+  int savedVersion_ = 0;  // the stored version after the save running now, 0 when none
 };
 
 // A typed null for an empty field, otherwise its value: parameters keep their type either way.

@@ -14,19 +14,25 @@ namespace {
 class TApprovalKeeper {
 public:
   explicit TApprovalKeeper(TBillHeader& master)
-      : master_(master), man_(master.CheckmanFld->Value()), time_(master.CheckTimeFld->Value()) {}
+      : master_(master),
+        man_(master.CheckmanFld->Value()),
+        time_(master.CheckTimeFld->Value()),
+        version_(master.RowVerFld->Value()) {}
   void Restore() {
     TDataSet* q = master_.Query();
-    if (!master_.HasRecord() || (master_.CheckmanFld->Value() == man_ && master_.CheckTimeFld->Value() == time_)) return;
+    if (!master_.HasRecord() || (master_.CheckmanFld->Value() == man_ && master_.CheckTimeFld->Value() == time_ &&
+                                 master_.RowVerFld->Value() == version_))
+      return;
     if (q->State() == TDataSetState::Browse) q->Edit();
     master_.CheckmanFld->SetValue(man_);
     master_.CheckTimeFld->SetValue(time_);
+    master_.RowVerFld->SetValue(version_);
     q->Post();
   }
 
 private:
   TBillHeader& master_;
-  QVariant man_, time_;
+  QVariant man_, time_, version_;
 };
 
 void requireSavedDocument(const TBillHeader& master) {

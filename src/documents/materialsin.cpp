@@ -12,7 +12,7 @@ QString TMaterialsIn::insertSql() const {
 }
 
 QString TMaterialsIn::updateSql() const {
-  return QStringLiteral("update materialsin set BizDate=:BizDate, SignId=:SignId, TypeId=:TypeId, Notes=:Notes where Id=:Id");
+  return QStringLiteral("update materialsin set BizDate=:BizDate, SignId=:SignId, TypeId=:TypeId, Notes=:Notes, RowVer=RowVer+1 where Id=:Id and RowVer=:RowVer");
 }
 
 TDBParameters TMaterialsIn::ownValues() const {

@@ -38,7 +38,7 @@ QString TMaterialsOut::insertSql() const {
 }
 
 QString TMaterialsOut::updateSql() const {
-  return QStringLiteral("update materialsout set BizDate=:BizDate, TouchanId=:TouchanId, SignId=:SignId, Notes=:Notes where Id=:Id");
+  return QStringLiteral("update materialsout set BizDate=:BizDate, TouchanId=:TouchanId, SignId=:SignId, Notes=:Notes, RowVer=RowVer+1 where Id=:Id and RowVer=:RowVer");
 }
 
 TDBParameters TMaterialsOut::ownValues() const {

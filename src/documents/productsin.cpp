@@ -9,5 +9,5 @@ QString TProductsIn::insertSql() const {
 }
 
 QString TProductsIn::updateSql() const {
-  return QStringLiteral("update productsin set BizDate=:BizDate, SignId=:SignId, Notes=:Notes where Id=:Id");
+  return QStringLiteral("update productsin set BizDate=:BizDate, SignId=:SignId, Notes=:Notes, RowVer=RowVer+1 where Id=:Id and RowVer=:RowVer");
 }

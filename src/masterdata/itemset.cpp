@@ -7,6 +7,7 @@
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "data/sql/recordset.h"
+#include "data/sql/rowversion.h"
 #include "data/sql/datalayer.h"
 
 namespace {
@@ -81,6 +82,7 @@ TItemSet::TItemSet(const QString& table, const QString& firstNumber, const TextS
   F4Fld = addNumber(QStringLiteral("F4"));
   F5Fld = addNumber(QStringLiteral("F5"));
   NotesFld = addText(QStringLiteral("Notes"), 50);
+  RowVerFld = AddField(TFieldType::Integer, QStringLiteral("RowVer"), QStringLiteral("RowVer"), false);
 }
 
 TItemSet::~TItemSet() = default;
@@ -151,17 +153,23 @@ bool TItemSet::Save() {
                            ":F4,:F5,:Notes,:CostId)")
                 .arg(table_, n)
           : QStringLiteral("update %1 set ClassId=:ClassId,LookId=:LookId,Code=:Code,Name=:Name,S1=:S1,S2=:S2,"
-                           "S3=:S3,S4=:S4,S5=:S5,%2=:%2,F2=:F2,F3=:F3,F4=:F4,F5=:F5,Notes=:Notes,CostId=:CostId "
-                           "where Id=:Id")
-                .arg(table_, n);
+                           "S3=:S3,S4=:S4,S5=:S5,%2=:%2,F2=:F2,F3=:F3,F4=:F4,F5=:F5,Notes=:Notes,CostId=:CostId,%3 "
+                           "where Id=:Id and %4")
+                .arg(table_, n, kNextRowVersion, kSameRowVersion);
   int written = 0;
   int id = IdFld->AsInteger();
+  const int version = LoadedRowVersion(RowVerFld);
   // The new key is held until the insert commits.
   InOpenTransaction([&] {
     if (inserting) id = NewId();
-    ExplainRefusals(*q, [&] { written = Database->ExecSQL(sql, saveParams(id)); });
+    TDBParameters params = saveParams(id);
+    if (!inserting) params << DBParam(QStringLiteral("RowVer"), version);
+    ExplainRefusals(*q, [&] { written = Database->ExecSQL(sql, params); });
   });
-  if (written != 1) return false;
+  if (written != 1) {
+    if (!inserting) overtaken(id);
+    return false;
+  }
   postSaved(inserting, id);
   return true;
 }
@@ -170,10 +178,22 @@ void TItemSet::postSaved(bool inserted, int id) {
   TDataSet* q = query_;
   if (q->State() == TDataSetState::Browse) q->Edit();
   if (inserted) IdFld->SetAsInteger(id);
+  RowVerFld->SetAsInteger(inserted ? 1 : LoadedRowVersion(RowVerFld) + 1);
   // The three whole numbers show what was stored, not what was typed.
   for (TField* f : {F3Fld, F4Fld, F5Fld})
     if (!f->IsNull()) f->SetAsFloat(double(RoundHalfEven(f->AsFloat())));
   q->Post();
+}
+
+void TItemSet::overtaken(int id) {
+  try {
+    RaiseIfOvertaken(table_, id, kRecordChangedText);
+  } catch (const EInputError&) {
+    // The list shows what the other operator stored, so the next change starts from it.
+    query_->Cancel();
+    Refresh(IdFld);
+    throw;
+  }
 }
 
 int TItemSet::deleteRows(int id) {

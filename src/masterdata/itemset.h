@@ -80,6 +80,7 @@ public:
   TField* F4Fld;
   TField* F5Fld;
   TField* NotesFld;
+  TField* RowVerFld;  // not shown: what the row was loaded with (see rowversion.h)
 
   // The fields an operator fills, in the order of the import columns (without ClassId).
   QList<TField*> EntryFields() const;
@@ -102,6 +103,9 @@ private:
   TField* addNumber(const QString& name);
   TDBParameters saveParams(int id) const;
   void postSaved(bool inserted, int id);
+  // A guarded update of `id` wrote nothing: raises the conflict (after reading the list again)
+  // when the row is still there.
+  void overtaken(int id);
 
   QString table_;
   std::function<QString(const QString&)> caption_;

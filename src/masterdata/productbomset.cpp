@@ -7,6 +7,7 @@
 #include "data/errors.h"
 #include "data/prompter.h"
 #include "data/sql/recordset.h"
+#include "data/sql/rowversion.h"
 #include "data/sql/datalayer.h"
 
 namespace {
@@ -48,6 +49,7 @@ TProductBomSet::TProductBomSet(QObject* parent) : TQuerySet(parent) {
   BomS01Fld = text("BomS01", BomCaption(QStringLiteral("BomS01")), 50);
   BomS02Fld = text("BomS02", BomCaption(QStringLiteral("BomS02")), 50);
   BomS03Fld = text("BomS03", BomCaption(QStringLiteral("BomS03")), 50);
+  RowVerFld = AddField(TFieldType::Integer, QStringLiteral("RowVer"), QStringLiteral("RowVer"), false);
   query_->OnCalcFields = [this](TDataSet&) { FundFld->SetAsFloat(QtyFld->AsFloat() * MaterialPriceFld->AsFloat()); };
 }
 
@@ -95,9 +97,13 @@ void TProductBomSet::writeLine(int productId, QList<TBookmark>& keysGiven) {
       DBParam(QStringLiteral("BomS03"), BomS03Fld->AsString()),
   };
   if (id != 0) {
-    Database->ExecSQL(QStringLiteral("update productbom set MaterialId=:MaterialId, Qty=:Qty, Notes=:Notes, "
-                                     "BomS01=:BomS01, BomS02=:BomS02, BomS03=:BomS03 where Id=:Id"),
-                      values + TDBParameters{DBParam(QStringLiteral("Id"), id)});
+    const int version = LoadedRowVersion(RowVerFld);
+    const int written = Database->ExecSQL(
+        QStringLiteral("update productbom set MaterialId=:MaterialId, Qty=:Qty, Notes=:Notes, BomS01=:BomS01, "
+                       "BomS02=:BomS02, BomS03=:BomS03, RowVer=RowVer+1 where Id=:Id and RowVer=:RowVer"),
+        values + TDBParameters{DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("RowVer"), version)});
+    if (written != 1) RaiseIfOvertaken(QStringLiteral("productbom"), id, kRecordChangedText);
+    versionsGiven_ << qMakePair(query_->GetBookmark(), version + 1);
     return;
   }
   const int newId = SharedRecordSet->NextKey(QStringLiteral("productbom"));
@@ -110,6 +116,18 @@ void TProductBomSet::writeLine(int productId, QList<TBookmark>& keysGiven) {
   IdFld->SetAsInteger(newId);
   query_->Post();
   keysGiven << query_->GetBookmark();
+}
+
+void TProductBomSet::takeVersions() {
+  // The stored lines now carry the versions their updates counted up to.
+  for (const auto& [line, version] : versionsGiven_) {
+    if (!query_->BookmarkValid(line)) continue;
+    query_->GotoBookmark(line);
+    query_->Edit();
+    RowVerFld->SetAsInteger(version);
+    query_->Post();
+  }
+  versionsGiven_.clear();
 }
 
 void TProductBomSet::withdrawKeys(const QList<TBookmark>& keysGiven) {
@@ -135,6 +153,7 @@ bool TProductBomSet::SaveLines(int productId) {
   QList<TBookmark> lines;
   for (query_->First(); !query_->Eof(); query_->Next()) lines << query_->GetBookmark();
   QList<TBookmark> keysGiven;
+  versionsGiven_.clear();
   bool saved = false;
   try {
     InTransaction([&] {
@@ -144,6 +163,11 @@ bool TProductBomSet::SaveLines(int productId) {
       }
     });
     saved = true;
+    takeVersions();
+  } catch (const ERowOvertaken& e) {
+    // Another operator's lines are shown; the operator's changes would overwrite them unseen.
+    ShowInfo(e);
+    Refresh();
   } catch (const EError& e) {
     withdrawKeys(keysGiven);
     ShowInfo(e);

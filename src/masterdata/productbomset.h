@@ -2,6 +2,8 @@
 // The lines of one product's bill of materials, edited in memory and written in one pass.
 // A removed line is only marked (DeleId 0) and hidden until the lines are saved; a new line has
 // Id 0 until it is stored.
+#include <QPair>
+
 #include "data/sql/queryset.h"
 
 class TProductBomSet : public TQuerySet {
@@ -36,11 +38,14 @@ public:
   TField* BomS01Fld;
   TField* BomS02Fld;
   TField* BomS03Fld;
+  TField* RowVerFld;  // not shown: what the line was loaded with (see rowversion.h)
 
 private:
   void showPresentLines();
   void saveLine(int productId, QList<TBookmark>& keysGiven);
   void writeLine(int productId, QList<TBookmark>& keysGiven);
   void withdrawKeys(const QList<TBookmark>& keysGiven);
+  void takeVersions();
+  QList<QPair<TBookmark, int>> versionsGiven_;  // by the save running now
   int productId_ = 0;
 };

@@ -10,14 +10,18 @@
 #include "data/sql/recordset.h"
 #include "data/sql/datalayer.h"
 #include "production/touchanstatus.h"
+#include "data/sql/rowversion.h"
 
 namespace {
 
 const QString kInsert = QStringLiteral(
     "insert into touchans( Id, ProductId, Qty, Notes, TouDate, ComDate, Status)"
     "values(:Id,:ProductId,:Qty,:Notes,:TouDate,:ComDate,:Status)");
-const QString kUpdate =
-    QStringLiteral("update touchans set ProductId=:ProductId, Qty=:Qty, Notes=:Notes, TouDate=:TouDate where Id=:Id");
+// Guarded by the row version: an order another operator changed since it was loaded is not
+// overwritten. Status and completion commands change other columns and leave the version.
+const QString kUpdate = QStringLiteral(
+    "update touchans set ProductId=:ProductId, Qty=:Qty, Notes=:Notes, TouDate=:TouDate, RowVer=RowVer+1 "
+    "where Id=:Id and RowVer=:RowVer");
 // An order completed again keeps the date it was first completed on.
 const QString kSetStatus = QStringLiteral(
     "update touchans set ComDate=case when Status=:Status and ComDate is not null then ComDate else :ComDate end, "
@@ -88,6 +92,8 @@ TDBParameters TTouchanSet::saveParams(int id, bool inserting) const {
   if (inserting)
     params << DBParam(QStringLiteral("ComDate"), nullOf(QMetaType::QDateTime))
            << DBParam(QStringLiteral("Status"), TouchanStatus::NotStarted);
+  else
+    params << DBParam(QStringLiteral("RowVer"), LoadedRowVersion(RowVerFld));
   return params;
 }
 
@@ -106,6 +112,7 @@ bool TTouchanSet::Save() {
         *q, [&] { written = Database->ExecSQL(inserting ? kInsert : kUpdate, saveParams(id, inserting)); }, keyCaptions);
   });
   if (written != 1) {
+    if (!inserting) overtaken(id);
     discardUnsaved();
     return false;
   }
@@ -115,12 +122,24 @@ bool TTouchanSet::Save() {
 
 void TTouchanSet::postSaved(bool inserted, int id) {
   TDataSet* q = query_;
+  if (q->State() == TDataSetState::Browse) q->Edit();
   if (inserted) {
-    if (q->State() == TDataSetState::Browse) q->Edit();
     IdFld->SetAsInteger(id);
     StatusFld->SetAsString(TouchanStatus::NotStarted);
   }
+  RowVerFld->SetAsInteger(inserted ? 1 : LoadedRowVersion(RowVerFld) + 1);
   q->Post();
+}
+
+void TTouchanSet::overtaken(int id) {
+  try {
+    RaiseIfOvertaken(QStringLiteral("touchans"), id, kRecordChangedText);
+  } catch (const EInputError&) {
+    // The list shows what the other operator stored, so the next change starts from it.
+    query_->Cancel();
+    Refresh(IdFld);
+    throw;
+  }
 }
 
 void TTouchanSet::discardUnsaved() {

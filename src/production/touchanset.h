@@ -49,6 +49,9 @@ public:
 private:
   TDBParameters saveParams(int id, bool inserting) const;
   void postSaved(bool inserted, int id);
+  // A guarded update of `id` wrote nothing: raises the conflict (after reading the list again)
+  // when the order is still there.
+  void overtaken(int id);
   void discardUnsaved();
   QString documentsNaming(const QList<int>& ids);
   void removeLoadedRows(const QList<int>& ids);

@@ -60,6 +60,7 @@ TField* TTouchanViewSet::addText(const char* name, const QString& label, int siz
 void TTouchanViewSet::finishFields(const QList<TField*>& editable) {
   ProductLookIdFld = addText("ProductLookId", productCaption("LookId"), 20);
   ProductLookIdFld->SetVisible(false);
+  RowVerFld = AddField(TFieldType::Integer, QStringLiteral("RowVer"), QStringLiteral("RowVer"), false);
   for (int i = 0; i < query_->FieldCount(); ++i) {
     TField* f = query_->Fields(i);
     f->SetReadOnly(!editable.contains(f));

@@ -43,6 +43,7 @@ public:
   TField* StatusFld;
   // Not shown: the product's lookup code, searched by the criterion LookId.
   TField* ProductLookIdFld;
+  TField* RowVerFld;  // not shown: what the order was loaded with (see rowversion.h)
 
 protected:
   // Adds Id, ProductId and the product's columns; the subclass adds the order's columns in its

@@ -8,6 +8,7 @@
 #include "data/sql/database.h"
 #include "data/errors.h"
 #include "data/sql/schemacheck.h"
+#include "data/sql/schemaupgrade.h"
 
 // Resources of a static library are registered only when something names them.
 static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
@@ -158,6 +159,7 @@ void InstallSchema(TDatabase& db, const std::function<void()>& beforeCommit) {
   emptyPasswordHash();  // hashing takes a moment: not while the transaction holds the database
   inTransaction(db, [&] {
     runScript(db, tables);
+    for (const QString& view : SchemaViewStatements()) ExecRawSql(db, view);
     runScript(db, seeds);
     fixLayoutLineEnds(db);
     insertBuiltInOperator(db);

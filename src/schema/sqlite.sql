@@ -48,7 +48,8 @@ create table materials (
   F5 REAL,
   Notes varchar(50),
   CostId integer,
-  Stock REAL default 0
+  Stock REAL default 0,
+  RowVer integer not null default 1
 );
 
 create index materials_classid on materials (ClassId);
@@ -84,7 +85,8 @@ create table products (
   F4 REAL,
   F5 REAL,
   Notes varchar(50),
-  CostId integer
+  CostId integer,
+  RowVer integer not null default 1
 );
 
 create index products_classid on products (ClassId);
@@ -111,7 +113,8 @@ create table productbom (
   Notes varchar(50),
   BomS01 varchar(50),
   BomS02 varchar(50),
-  BomS03 varchar(50)
+  BomS03 varchar(50),
+  RowVer integer not null default 1
 );
 
 create index productbom_productid on productbom (ProductId);
@@ -127,7 +130,8 @@ create table touchans (
   ComDate DATETIME,
   ComNotes TEXT,
   Status varchar(10) default '',
-  ComQty REAL default 0
+  ComQty REAL default 0,
+  RowVer integer not null default 1
 );
 
 create index touchans_productid on touchans (ProductId);
@@ -161,7 +165,8 @@ create table materialsin (
   BillTime DATETIME,
   Checkman varchar(30),
   CheckTime DATETIME,
-  Notes varchar(50)
+  Notes varchar(50),
+  RowVer integer not null default 1
 );
 
 create index materialsin_code on materialsin (Code);
@@ -190,7 +195,8 @@ create table materialsout (
   BillTime DATETIME,
   Checkman varchar(30),
   CheckTime DATETIME,
-  Notes varchar(50)
+  Notes varchar(50),
+  RowVer integer not null default 1
 );
 
 create index materialsout_code on materialsout (Code);
@@ -220,7 +226,8 @@ create table productsin (
   BillTime DATETIME,
   Checkman varchar(30),
   CheckTime DATETIME,
-  Notes varchar(50)
+  Notes varchar(50),
+  RowVer integer not null default 1
 );
 
 create index productsin_code on productsin (Code);
@@ -293,18 +300,3 @@ create table backup (
   TypeId integer,
   BackDir varchar(255)
 );
-
-create view productbomview as
-select b.Id as DeleId, b.Id as Id, b.ProductId as ProductId, b.MaterialId as MaterialId,
-       b.Qty as Qty, b.Notes as Notes, b.BomS01 as BomS01, b.BomS02 as BomS02, b.BomS03 as BomS03,
-       m.Code as MaterialCode, m.Name as MaterialName, m.S1 as MaterialS1, m.S2 as MaterialS2,
-       m.S3 as MaterialS3, m.S4 as MaterialS4, m.S5 as MaterialS5, m.Price as MaterialPrice
-from productbom b inner join materials m on m.Id = b.MaterialId;
-
-create view touchanview as
-select t.Id as Id, t.ProductId as ProductId, t.TouDate as TouDate, t.Qty as Qty,
-       t.ComQty as ComQty, t.ComDate as ComDate, t.ComNotes as ComNotes, t.Notes as Notes,
-       t.Status as Status, p.ClassId as ProductClassId, p.Code as ProductCode,
-       p.Name as ProductName, p.LookId as ProductLookId, p.S1 as ProductS1, p.S2 as ProductS2,
-       p.S3 as ProductS3, p.S4 as ProductS4, p.S5 as ProductS5
-from touchans t inner join products p on p.Id = t.ProductId;

@@ -215,12 +215,14 @@ TEST_P(DocumentModelTest, FieldsCaptionsAndLookups) {
   const QStringList names = {QStringLiteral("Id"),       QStringLiteral("Code"),      QStringLiteral("BizDate"),
                              QStringLiteral("SignId"),   QStringLiteral("MinSignName"), QStringLiteral("TypeId"),
                              QStringLiteral("MinTypeName"), QStringLiteral("Billman"), QStringLiteral("BillTime"),
-                             QStringLiteral("Checkman"), QStringLiteral("CheckTime"), QStringLiteral("Notes")};
+                             QStringLiteral("Checkman"), QStringLiteral("CheckTime"), QStringLiteral("Notes"),
+                             QStringLiteral("RowVer")};
   QStringList fields;
   for (int f = 0; f < header.Query()->FieldCount(); ++f) fields << header.Query()->Fields(f)->FieldName();
   EXPECT_EQ(fields, names);
   EXPECT_EQ(header.SignIdFld->NameFld->DisplayLabel(), QStringLiteral("方向"));
   EXPECT_FALSE(header.SignIdFld->Field->Visible());
+  EXPECT_FALSE(header.RowVerFld->Visible());
   EXPECT_EQ(header.TypeIdFld->NameFld->DisplayLabel(), QStringLiteral("类别"));
   EXPECT_EQ(header.SignIdFld->Names(), (QStringList{QStringLiteral("入库"), QStringLiteral("退库")}));
   TMaterialsOutList issues;

@@ -207,10 +207,10 @@ TEST_P(SchemaTest, MixedCaseNamesReachTheSameTables) {
 TEST_P(SchemaTest, ViewsCarryTheListedColumns) {
   const QStringList bomColumns = QStringLiteral(
       "DeleId,Id,ProductId,MaterialId,Qty,Notes,BomS01,BomS02,BomS03,MaterialCode,MaterialName,MaterialS1,"
-      "MaterialS2,MaterialS3,MaterialS4,MaterialS5,MaterialPrice").split(QLatin1Char(','));
+      "MaterialS2,MaterialS3,MaterialS4,MaterialS5,MaterialPrice,RowVer").split(QLatin1Char(','));
   const QStringList orderColumns = QStringLiteral(
       "Id,ProductId,TouDate,Qty,ComQty,ComDate,ComNotes,Notes,Status,ProductClassId,ProductCode,ProductName,"
-      "ProductLookId,ProductS1,ProductS2,ProductS3,ProductS4,ProductS5").split(QLatin1Char(','));
+      "ProductLookId,ProductS1,ProductS2,ProductS3,ProductS4,ProductS5,RowVer").split(QLatin1Char(','));
   // PostgreSQL folds unquoted names; SQLite keeps them as written.
   const auto expected = [this](QStringList names) {
     if (IsPostgres()) for (QString& n : names) n = n.toLower();

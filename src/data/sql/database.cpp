@@ -21,6 +21,7 @@
 #include "data/programdir.h"
 #include "data/prompter.h"
 #include "data/sql/schemacheck.h"
+#include "data/sql/schemaupgrade.h"
 #include "data/sql/sqlitevalue.h"
 #include "data/sql/sqlparams.h"
 
@@ -366,6 +367,10 @@ bool TDatabase::openSqlite(QString& error) {
     error = CheckSqliteSchema(db, file);
     if (!error.isEmpty()) return false;
   }
+  if (schemaCheck_ == TSchemaCheck::Required) {
+    error = UpgradeSchema(db, false);
+    if (!error.isEmpty()) return false;
+  }
   for (const char* stmt : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
     if (!q.exec(QString::fromLatin1(stmt))) {
       error = errorText(q.lastError());
@@ -426,6 +431,8 @@ bool TDatabase::openPostgres(QString& error) {
   if (schemaCheck_ == TSchemaCheck::Required) {
     const QString where = QStringLiteral("%1 (%2)").arg(ConnectionValue(QStringLiteral("Initial Catalog")), server);
     error = CheckPostgresSchema(db, where);
+    if (!error.isEmpty()) return false;
+    error = UpgradeSchema(db, true);
     if (!error.isEmpty()) return false;
   }
   return true;

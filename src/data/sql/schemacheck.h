@@ -10,7 +10,7 @@ class QSqlDatabase;
 // SQLite files made by our installer carry these in their header (PRAGMA application_id /
 // user_version). Files from before the stamp have both at 0 and are judged by their tables.
 inline constexpr int kSqliteApplicationId = 0x4D434831;  // "MCH1"
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;  // 2: row versions
 
 // The tables every database of this program has.
 const QStringList& RequiredTables();
