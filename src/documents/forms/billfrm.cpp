@@ -55,7 +55,7 @@ TBillFrm::TBillFrm(TBill* bill, QWidget* owner) : TaFrm(owner, kOwnedWindow), bi
   bill_->setParent(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(bill_->Kind().Caption);
-  resize(820, 520);
+  resize(940, 540);
   buildToolBar();
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client1"));
@@ -139,6 +139,7 @@ void TBillFrm::buildHeader() {
   dateEdit_ = new TBillDateEdit(header_);
   dateEdit_->setObjectName(QStringLiteral("edtBizDate1"));
   dateEdit_->setDataField(ds, master->BizDateFld->FieldName());
+  dateEdit_->setMinimumWidth(dateEdit_->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13")) + 44);
   firstRow_->addWidget(newLabel(QStringLiteral("日期"), header_));
   firstRow_->addWidget(dateEdit_);
   addEditableBox(dateEdit_);
@@ -217,8 +218,8 @@ void TBillFrm::buildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(true);
-  const auto pair = [&](const QString& caption, QLabel* value) {
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13 12:00:00")) / 2);
+  const auto pair = [&](const QString& caption, QLabel* value, const QString& widest) {
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(widest) + 4);
     auto* panel = new QWidget(bar);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(4, 0, 8, 0);
@@ -229,7 +230,7 @@ void TBillFrm::buildStatusBar() {
   };
   stateLabel_ = new QLabel(bar);
   stateLabel_->setObjectName(QStringLiteral("lblState1"));
-  pair(QStringLiteral("状态"), stateLabel_);
+  pair(QStringLiteral("状态"), stateLabel_, QStringLiteral("浏览"));
   const TBillHeader* master = bill_->Master();
   const struct {
     const char* caption;
@@ -243,7 +244,8 @@ void TBillFrm::buildStatusBar() {
     value->setObjectName(QStringLiteral("lbl%1").arg(v.field->FieldName()));
     bindLabel(value, master->Query(), v.field->FieldName());
     statusValues_.insert(QString::fromUtf8(v.caption), value);
-    pair(QString::fromUtf8(v.caption), value);
+    pair(QString::fromUtf8(v.caption), value,
+         v.field->DataType() == TFieldType::DateTime ? QStringLiteral("2026-12-13 12:00:00") : QStringLiteral("管理员名字"));
   }
 }
 
