@@ -380,6 +380,39 @@ TEST_P(BillFrmUiTest, LinesAreRemovedFlaggedByButtonMenuAndTheGridsDeleteKey) {
   }
 }
 
+// A quantity still being typed when a tool bar button is pressed (the bar takes no focus) makes
+// the document modified instead of being approved past or dropped.
+TEST_P(BillFrmUiTest, TypingNotYetLeftIsNeitherApprovedPastNorDropped) {
+  auto ctl = controller(TBillKindId::MaterialsIn);
+  newDocument(*ctl, 1, {{1, 5}});
+  for (const char* action : {"审核", "新建", "上一单", "Ctrl+S"}) {
+    SCOPED_TRACE(action);
+    TBillFrm* w = open(TBillKindId::MaterialsIn);
+    QTableView* view = w->Grid()->View();
+    QApplication::setActiveWindow(w);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->QtyFld)));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("8"));
+    ASSERT_EQ(w->StateLabel()->text(), QStringLiteral("浏览"));
+    if (QString::fromUtf8(action) == QStringLiteral("Ctrl+S"))
+      QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_S));
+    else
+      trigger(w, action);
+    EXPECT_FALSE(w->Bill()->Checked());
+    EXPECT_DOUBLE_EQ(w->Bill()->Details()->QtyFld->AsFloat(), 8);
+    if (QString::fromUtf8(action) == QStringLiteral("Ctrl+S")) {
+      EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("浏览"));
+      EXPECT_EQ(dumpOf(QStringLiteral("select Qty from materialsindl")), QStringLiteral("8"));
+    } else {
+      EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("修改"));
+      w->Bill()->CancelBill();
+    }
+    w->close();
+  }
+}
+
 TEST_P(BillFrmUiTest, NewAndCopyNeedTheKindsRight) {
   for (TBillKindId kind : kKinds) {
     SCOPED_TRACE(kindName(kind).toStdString());

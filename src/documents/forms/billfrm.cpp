@@ -69,6 +69,9 @@ TBillFrm::TBillFrm(TBill* bill, QWidget* owner) : TaFrm(owner, kOwnedWindow), bi
   buildStatusBar();
   connect(bill_, &TBill::OnStateChange, this, &TBillFrm::RefreshState);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+  // Not the button's own shortcut: while a cell is being typed in, the document is not modified
+  // yet and the button still disabled; SaveClick writes the typing into the document first.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this, Cmd([this] { SaveClick(); }));
 }
 
 TBillFrm::~TBillFrm() = default;
@@ -103,7 +106,7 @@ void TBillFrm::buildToolBar() {
   addAction(QStringLiteral("新建"), &TBillFrm::NewClick);
   toolBar_->addSeparator();
   addAction(QStringLiteral("取消"), &TBillFrm::CancelClick);
-  addAction(QStringLiteral("保存"), &TBillFrm::SaveClick)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  addAction(QStringLiteral("保存"), &TBillFrm::SaveClick);
   addAction(QStringLiteral("审核"), &TBillFrm::CheckClick);
   addAction(QStringLiteral("打印"), &TBillFrm::PrintClick);
   toolBar_->addSeparator();
@@ -285,34 +288,35 @@ bool TBillFrm::mayAddOrRemoveLines() const { return bill_->Actions().Editable; }
 // ---------------------------------------------------------------- actions
 
 void TBillFrm::NewClick() {
+  if (!nothingPending()) return;
   bill_->NewBill();
   focusDate();
 }
 
 void TBillFrm::CopyClick() {
+  if (!nothingPending()) return;
   bill_->CopyBill();
   focusDate();
 }
 
 void TBillFrm::SaveClick() {
-  grid_->CommitEdits();
-  bill_->Master()->FlushEdits();
-  if (bill_->Actions().Save) bill_->SaveBill();
+  if (!nothingPending()) bill_->SaveBill();
 }
 
 void TBillFrm::CancelClick() { bill_->CancelBill(); }
 
 void TBillFrm::DeleteClick() {
-  if (bill_->DeleteBill()) showNegativeStocks();
+  if (nothingPending() && bill_->DeleteBill()) showNegativeStocks();
 }
 
 void TBillFrm::CheckClick() {
-  if (bill_->ToggleCheck()) showNegativeStocks();
+  if (nothingPending() && bill_->ToggleCheck()) showNegativeStocks();
 }
 
 void TBillFrm::PrintClick() { PrintBill(bill_); }
 
 void TBillFrm::FindClick() {
+  if (!nothingPending()) return;
   QPointer<TBillFrm> self(this);
   ShowBillFinder(bill_, [self] {
     if (!self) return;
@@ -321,9 +325,22 @@ void TBillFrm::FindClick() {
   });
 }
 
-void TBillFrm::PriorClick() { bill_->PriorBill(); }
+void TBillFrm::PriorClick() {
+  if (nothingPending()) bill_->PriorBill();
+}
 
-void TBillFrm::NextClick() { bill_->NextBill(); }
+void TBillFrm::NextClick() {
+  if (nothingPending()) bill_->NextBill();
+}
+
+// The tool bar takes no focus, so a cell or box being typed in still holds its text when a
+// button is pressed: it goes into the document first. True when the document is unmodified
+// after that, so that an action on the stored document neither drops nor bypasses the typing.
+bool TBillFrm::nothingPending() {
+  grid_->CommitEdits();
+  bill_->Master()->FlushEdits();
+  return !bill_->Actions().Save;
+}
 
 void TBillFrm::AddLineClick() {
   if (mayAddOrRemoveLines()) pickLines();
@@ -353,8 +370,7 @@ void TBillFrm::focusQty() {
 bool TBillFrm::CloseQuery() {
   bool mayClose = false;
   const bool asked = RunCommand([&] {
-    grid_->CommitEdits();
-    bill_->Master()->FlushEdits();
+    nothingPending();
     mayClose = bill_->QueryLeave();
   });
   return asked && mayClose;

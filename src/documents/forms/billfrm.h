@@ -101,6 +101,7 @@ private:
   void showNegativeStocks();
   void focusDate();
   bool mayAddOrRemoveLines() const;
+  bool nothingPending();
 
   TBill* bill_;
   QToolBar* toolBar_ = nullptr;
