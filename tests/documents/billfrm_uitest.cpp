@@ -3,6 +3,8 @@
 // colours of a document that may not be changed. Each case runs over the three kinds.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include "production/forms/touchanspick4materialsoutfrm.h"
 #include "production/forms/touchanspick4productsinfrm.h"
 #include "production/touchanset.h"
+#include "ui/base/help.h"
 #include "ui/base/qxedit.h"
 #include "ui/base/qxpopupmenu.h"
 #include "ui/base/windowplacement.h"
@@ -119,6 +122,9 @@ TEST_P(BillFrmUiTest, WithoutDocumentsTheWindowIsClosedAndOffersOnlyNewAndBrowsi
     trigger(w, "下一单");
     EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(prompter.shown.isEmpty());
+    trigger(w, "打印");
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("暂无打印模板")});
+    prompter.shown.clear();
     w->close();
   }
 }
@@ -411,6 +417,51 @@ TEST_P(BillFrmUiTest, TypingNotYetLeftIsNeitherApprovedPastNorDropped) {
     }
     w->close();
   }
+}
+
+// Enter on the last cell of the last line asks for the next line, as "添加明细" does.
+TEST_P(BillFrmUiTest, EnterOnTheLastCellOpensThePickerForTheNextLine) {
+  auto ctl = controller(TBillKindId::MaterialsIn);
+  newDocument(*ctl, 1, {{1, 5}});
+  TBillFrm* w = open(TBillKindId::MaterialsIn);
+  QTableView* view = w->Grid()->View();
+  QApplication::setActiveWindow(w);
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->dlNoteFld)));
+  EXPECT_TRUE(TMaterialsPickFrm::Instance() == nullptr || !TMaterialsPickFrm::Instance()->isVisible());
+  w->Grid()->EnterPressed();
+  ASSERT_NE(TMaterialsPickFrm::Instance(), nullptr);
+  EXPECT_TRUE(TMaterialsPickFrm::Instance()->isVisible());
+  ASSERT_TRUE(TMaterialsPickFrm::Instance()->Grid()->ItemSet()->Query()->Locate(QStringLiteral("Id"), 3));
+  TMaterialsPickFrm::Instance()->Pick();
+  EXPECT_EQ(w->Bill()->Details()->Query()->RecordCount(), 2);
+  EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("修改"));
+}
+
+TEST_P(BillFrmUiTest, F1AndTheHelpButtonOpenTheKindsPage) {
+  QList<QUrl> opened;
+  const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  QDir(ProgramDir()).mkpath(QStringLiteral("help"));
+  for (TBillKindId kind : kKinds) {
+    SCOPED_TRACE(kindName(kind).toStdString());
+    const QString page = QStringLiteral("help/%1.html").arg(BillKind(kind).HelpTopic);
+    QFile file(QDir(ProgramDir()).filePath(page));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    opened.clear();
+    TBillFrm* w = open(kind);
+    QApplication::setActiveWindow(w);
+    w->NotesEdit()->setFocus();
+    QTest::keyClick(w->NotesEdit(), Qt::Key_F1);
+    trigger(w, "帮助");
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& url : opened) EXPECT_TRUE(url.toLocalFile().endsWith(page)) << url.toString().toStdString();
+    w->close();
+  }
+  SetUrlOpener(previous);
 }
 
 TEST_P(BillFrmUiTest, NewAndCopyNeedTheKindsRight) {
