@@ -97,6 +97,13 @@ protected:
     return scalar(QStringLiteral("select Notes from %1 where Id=:Id").arg(table(kind)), {DBParam(QStringLiteral("Id"), id)})
         .toString();
   }
+  // The colour the first line's quantity cell shows, from a picture of the window.
+  static QColor qtyColour(TBillFrm* w) {
+    const QImage picture = w->grab().toImage();
+    QTableView* view = w->Grid()->View();
+    const QRect cell = view->visualRect(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->QtyFld)));
+    return ShownColour(picture, w, view->viewport(), cell);
+  }
   // The colour the date box shows, from a picture of the window.
   static QColor dateColour(TBillFrm* w) {
     const QImage picture = w->grab().toImage();
@@ -284,6 +291,7 @@ TEST_P(BillFrmUiTest, ApprovalMakesTheDocumentReadOnlyInCreamAndUnapprovalEditab
     EXPECT_TRUE(w->Grid()->ReadOnly());
     EXPECT_FALSE(w->AddButton()->isEnabled());
     EXPECT_TRUE(LooksLike(dateColour(w), TBillFrm::kReadOnlyColor));
+    EXPECT_TRUE(LooksLike(qtyColour(w), TqxBillGrid::kOddReadOnly));
     EXPECT_EQ(w->NotesEdit()->Color(), TBillFrm::kReadOnlyColor);
     EXPECT_EQ(w->SignBox()->Color(), TBillFrm::kReadOnlyColor);
     // An issue took the stock of material 1 below 0: the operator is told which.
@@ -298,6 +306,7 @@ TEST_P(BillFrmUiTest, ApprovalMakesTheDocumentReadOnlyInCreamAndUnapprovalEditab
     EXPECT_FALSE(w->Grid()->ReadOnly());
     EXPECT_TRUE(w->AddButton()->isEnabled());
     EXPECT_TRUE(LooksLike(dateColour(w), windowColour()));
+    EXPECT_TRUE(LooksLike(qtyColour(w), Qt::white));
     EXPECT_EQ(w->NotesEdit()->Color(), windowColour());
     w->close();
   }
