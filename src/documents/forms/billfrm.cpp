@@ -55,7 +55,7 @@ TBillFrm::TBillFrm(TBill* bill, QWidget* owner) : TaFrm(owner, kOwnedWindow), bi
   bill_->setParent(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(bill_->Kind().Caption);
-  resize(940, 540);
+  resize(1000, 560);
   buildToolBar();
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client1"));
@@ -92,9 +92,9 @@ void TBillFrm::buildToolBar() {
   settingsButton_->setText(QStringLiteral("设置"));
   settingsButton_->setPopupMode(QToolButton::InstantPopup);
   auto* settings = new QMenu(settingsButton_);
-  connect(settings->addAction(QStringLiteral("选择显示列...")), &QAction::triggered, this,
+  connect(settings->addAction(QStringLiteral("列选择")), &QAction::triggered, this,
           Cmd([this] { grid_->PickColumnsClick(); }));
-  connect(settings->addAction(QStringLiteral("保存表格布局")), &QAction::triggered, this,
+  connect(settings->addAction(QStringLiteral("保存表格样式")), &QAction::triggered, this,
           Cmd([this] { grid_->SaveLayoutClick(); }));
   settingsButton_->setMenu(settings);
   QAction* settingsAction = toolBar_->addWidget(settingsButton_);
