@@ -196,6 +196,8 @@ TEST_P(BillFrmUiTest, ANewDocumentWithPickedLinesIsSavedWithHeaderAndLines) {
       EXPECT_EQ(issue->ProductCodeEdit()->text(), QStringLiteral("P2"));
       EXPECT_EQ(issue->ProductNameEdit()->text(), QStringLiteral("产品2"));
       EXPECT_EQ(issue->ProductS1Edit()->text(), QStringLiteral("规格2"));
+      for (TqxEdit* e : {issue->ProductCodeEdit(), issue->ProductNameEdit(), issue->ProductS1Edit()})
+        EXPECT_EQ(e->Color(), TBillFrm::kReadOnlyColor) << e->objectName().toStdString();
     }
     if (auto* receipt = qobject_cast<TMaterialsinBillFrm*>(w)) EXPECT_FALSE(receipt->TypeBox()->currentText().isEmpty());
 
