@@ -1,5 +1,6 @@
 #include "documents/forms/billdateedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "data/workcopy/dateformat.h"
@@ -49,3 +50,12 @@ void TBillDateEdit::setColor(const QColor& color) {
 }
 
 QColor TBillDateEdit::Color() const { return palette().color(QPalette::Base); }
+
+void TBillDateEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+    event->accept();
+    return;
+  }
+  QDateEdit::keyPressEvent(event);
+}

@@ -2,7 +2,8 @@
 // TBillDateEdit: the date editor of a document header. It shows a date field of the header's
 // current record as year-month-day, drops down a calendar, and writes the chosen day back into
 // the record (putting it into edit first), so that changing the date makes the document modified.
-// An empty field (no document) shows a blank box.
+// An empty field (no document) shows a blank box. Enter moves the focus on, as in the other
+// header boxes.
 #include <QDateEdit>
 
 class TDataSet;
@@ -18,6 +19,9 @@ public:
   // be changed.
   void setColor(const QColor& color);
   QColor Color() const;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   QString fieldText() const;

@@ -23,6 +23,7 @@ TMaterialsoutBillFrm::TMaterialsoutBillFrm(QWidget* owner)
     auto* edit = new TqxEdit(HeaderArea());
     edit->setObjectName(QStringLiteral("edt%1").arg(fields[i]->FieldName()));
     edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);  // Enter from the remark goes on to the lines
     edit->setColor(kReadOnlyColor);
     edit->setColorOnEnter(kReadOnlyColor);
     edit->setDataField(master->Query(), fields[i]->FieldName());
