@@ -475,7 +475,21 @@ TEST_P(BillFrmUiTest, F1AndTheHelpButtonOpenTheKindsPage) {
   SetUrlOpener(previous);
 }
 
-TEST_P(BillFrmUiTest, NewAndCopyNeedTheKindsRight) {
+TEST_P(BillFrmUiTest, PickingAnotherOrderForAStoredIssueModifiesIt) {
+  TMaterialsoutBill ctl;
+  const int id = newDocument(ctl, 1, {{1, 5}}, 1);
+  auto* w = qobject_cast<TMaterialsoutBillFrm*>(open(TBillKindId::MaterialsOut));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->ProductCodeEdit()->text(), QStringLiteral("P1"));
+  pickOrder(w, 2);
+  EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("修改"));
+  EXPECT_EQ(w->ProductCodeEdit()->text(), QStringLiteral("P2"));
+  trigger(w, "保存");
+  EXPECT_EQ(count(QStringLiteral("select TouchanId from materialsout where Id=:Id"), {DBParam(QStringLiteral("Id"), id)}), 2);
+  w->close();
+}
+
+TEST_P(BillFrmUiTest, NewCopyAndApprovalNeedTheKindsRight) {
   for (TBillKindId kind : kKinds) {
     SCOPED_TRACE(kindName(kind).toStdString());
     auto ctl = controller(kind);
@@ -487,11 +501,12 @@ TEST_P(BillFrmUiTest, NewAndCopyNeedTheKindsRight) {
     CurrentOperator->SetRights(RightsText(rights));
     const QString refusal =
         QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(BillKind(kind).Right);
-    for (const char* action : {"新建", "复制"}) {
+    for (const char* action : {"新建", "复制", "审核"}) {
       prompter.shown.clear();
       trigger(w, action);
       EXPECT_EQ(prompter.Texts(), QStringList{refusal}) << action;
       EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("浏览")) << action;
+      EXPECT_FALSE(w->Bill()->Checked()) << action;
     }
     CurrentOperator->SetLoginId(QStringLiteral("sa"));
     w->close();
