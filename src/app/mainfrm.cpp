@@ -20,6 +20,9 @@
 #include "app/deskview.h"
 #include "data/sql/database.h"
 #include "data/prompter.h"
+#include "documents/forms/materialsinbillfrm.h"
+#include "documents/forms/materialsoutbillfrm.h"
+#include "documents/forms/productsinbillfrm.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "production/forms/mrlreportfrm.h"
 #include "production/forms/touchansinfofrm.h"
@@ -97,11 +100,11 @@ const QList<TMainMenuEntry>& MainMenuEntries() {
       {kBusiness, "物料需求清单", 0, [](TmainFrm&) { ShowMRLReport(); }, "mrl"},
       {kBusiness, "生产进度查询", 0, [](TmainFrm&) { ShowTouReport(); }, "progress"},
       {kBusiness, "-", 0, nullptr, nullptr},
-      {kBusiness, "原料入库", 0, nullptr, "receipt"},
+      {kBusiness, "原料入库", 0, [](TmainFrm&) { ShowMaterialsinBill(); }, "receipt"},
       {kBusiness, "-", 0, nullptr, nullptr},
-      {kBusiness, "领料出库", 0, nullptr, "issue"},
+      {kBusiness, "领料出库", 0, [](TmainFrm&) { ShowMaterialsoutBill(); }, "issue"},
       {kBusiness, "-", 0, nullptr, nullptr},
-      {kBusiness, "成品入库", 0, nullptr, "finished"},
+      {kBusiness, "成品入库", 0, [](TmainFrm&) { ShowProductsinBill(); }, "finished"},
       {kView, "状态栏", 0, [](TmainFrm& f) { f.ToggleStatusBar(); }, nullptr},
       {kTools, "记事本", 0, startNotepad, "notepad"},
       {kTools, "计算器", 0, startCalculator, "calculator"},

@@ -99,14 +99,14 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
 }
 
 TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复", "原料入库", "领料出库", "成品入库"};
+  const QStringList later = {"初始化数据...", "备份设置与恢复"};
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
       if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), !later.contains(a->text())) << a->text().toStdString();
   for (QAction* a : frm->ToolBar()->actions())
     if (!a->isSeparator())
       EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-  EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("成品入库")));
+  EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("备份设置与恢复")));
 }
 
 // The desktop icon of a command that cannot run yet tells the operator so, or names the right
@@ -118,7 +118,6 @@ TEST_P(MainFrmTest, DesktopIconsOfUnavailableCommandsSayWhy) {
     QList<int> rights;  // empty: the built-in operator, who holds every right
     QString message;
   } cases[] = {
-      {"成品入库", {}, notOpen},
       {"备份设置与恢复", {}, notOpen},
       {"备份设置与恢复", {10005}, notOpen},
       {"备份设置与恢复", {12}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10005).")},
@@ -146,7 +145,8 @@ TEST_P(MainFrmTest, DataMenuOpensANewListWindowEachTime) {
   const struct {
     const char* caption;
     const char* window;
-  } cases[] = {{"原材料", "MaterialsInfoFrm"}, {"产品资料(BOM)", "ProductsInfoFrm"}, {"投产", "TouchansInfoFrm"}};
+  } cases[] = {{"原材料", "MaterialsInfoFrm"}, {"产品资料(BOM)", "ProductsInfoFrm"}, {"投产", "TouchansInfoFrm"},
+               {"原料入库", "MaterialsinBillFrm"}, {"领料出库", "MaterialsoutBillFrm"}, {"成品入库", "ProductsinBillFrm"}};
   for (const auto& c : cases) {
     const auto windows = [&] {
       int n = 0;

@@ -31,7 +31,8 @@ void TqxBillGrid::SetReadOnly(bool readOnly) {
 
 QColor TqxBillGrid::cellBackground(const QModelIndex& index) const {
   const TField* f = model_->FieldOf(index.column());
-  const bool readOnly = Columns().at(index.column()).ReadOnly || !f || !f->CanModify();
+  // A grid that takes no typing at all (an approved document) shades every cell alike.
+  const bool readOnly = ReadOnly() || Columns().at(index.column()).ReadOnly || !f || !f->CanModify();
   if (!readOnly) return Qt::white;
   const int recNo = index.row() + 1;  // the record number of the line shown in that row
   return recNo % 2 == 1 ? kOddReadOnly : kEvenReadOnly;
