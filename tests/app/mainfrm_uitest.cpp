@@ -99,7 +99,7 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
 }
 
 TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复", "原料入库", "领料出库", "成品入库"};
+  const QStringList later = {"原料入库", "领料出库", "成品入库"};
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
       if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), !later.contains(a->text())) << a->text().toStdString();
@@ -119,8 +119,6 @@ TEST_P(MainFrmTest, DesktopIconsOfUnavailableCommandsSayWhy) {
     QString message;
   } cases[] = {
       {"成品入库", {}, notOpen},
-      {"备份设置与恢复", {}, notOpen},
-      {"备份设置与恢复", {10005}, notOpen},
       {"备份设置与恢复", {12}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10005).")},
       {"初始化数据...", {10005}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(12).")},
   };
