@@ -9,7 +9,6 @@
 #include "app/mainfrm.h"
 #include "app/splashfrm.h"
 #include "app/startup.h"
-#include "maintenance/forms/frmbackup.h"
 #include "support/forms/errorhandler.h"
 #include "ui/base/command.h"
 
@@ -26,7 +25,6 @@ int RunMainLoop() {
 int RunMainLoop(const std::function<int()>& messageLoop) {
   // From here on every error no command handles reaches the application-wide handler.
   InstallErrorHandler();
-  AutoBackupHook = RunAutoBackup;
   TmainFrm mainFrm;
   // The main window's close handler ends the run, whatever other windows are still about.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -33,7 +33,7 @@ QString toolPath(const QString& tool) {
 
 QProcessEnvironment environmentFor(const TPgEndpoint& at) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"PGSERVICE", "PGSERVICEFILE", "PGOPTIONS"}) env.remove(QString::fromLatin1(name));
+  for (const char* name : {"PGSERVICE", "PGSERVICEFILE"}) env.remove(QString::fromLatin1(name));
   env.insert(QStringLiteral("PGHOST"), at.Host);
   if (at.Port > 0) env.insert(QStringLiteral("PGPORT"), QString::number(at.Port));
   env.insert(QStringLiteral("PGUSER"), at.User);
@@ -43,6 +43,9 @@ QProcessEnvironment environmentFor(const TPgEndpoint& at) {
   else
     env.insert(QStringLiteral("PGPASSWORD"), at.Password);
   env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("mochuan-backup"));
+  // Another client's open transaction on a table would make the tools wait for ever behind the
+  // progress bar; they give up with the server's message instead.
+  env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=60000"));
   env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("60"));
   return env;
 }
@@ -72,6 +75,7 @@ TRun runTool(const QString& tool, const QStringList& args, const QProcessEnviron
   if (!p.waitForStarted(30000))
     throw EError(QStringLiteral("无法启动 %1: %2").arg(tool, p.errorString()));
   TRun run;
+  report(progress, stage, 0, 0);
   while (!p.waitForFinished(kPollMsecs)) {
     if (p.state() == QProcess::NotRunning) break;
     run.Out += p.readAllStandardOutput();

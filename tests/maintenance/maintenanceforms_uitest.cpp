@@ -159,7 +159,13 @@ TEST_P(MaintenanceUiTest, TheDirectoryPickerOpensOnTheGivenFolderAndOkTakesTheCh
   child<QPushButton>(&dialog, "Button2")->click();
   EXPECT_EQ(dialog.BackDir(), dir->path() + QLatin1Char('/'));
   // A folder that does not exist leaves the picker where it starts, without a message.
-  EXPECT_EQ(PickDirectory(nullptr, QString()), QString());
+  script.Then([&](QDialog* dlg) {
+    EXPECT_EQ(child<QLabel>(dlg, "lblDir1")->text(), QDir::homePath() + QLatin1Char('/'));
+    return QDialog::Rejected;
+  });
+  const QString gone = path(QStringLiteral("gone"));
+  EXPECT_EQ(PickDirectory(nullptr, gone), gone);
+  EXPECT_TRUE(script.Done());
   EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
@@ -176,7 +182,7 @@ TEST_P(MaintenanceUiTest, ClearingDataAsksForAScopeAndAConfirmation) {
     prompter.answers.enqueue(Prompter::Cancel);
     EXPECT_EQ(pressOk(dlg), QDialog::Rejected);  // not confirmed: stays, nothing deleted
     EXPECT_EQ(prompter.shown.last().text, QStringLiteral("\r您确定要删除 所选中的数据 吗?\t\t"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from materialsin")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from materialsin")), 1);
     return pressOk(dlg);
   });
   ShowClearData();

@@ -31,7 +31,7 @@ TProgress TBackupProgress::Callback() {
 void TBackupProgress::update(const QString& stage, qint64 done, qint64 total) {
   if (total > 0) {
     window_->setRange(0, 1000);
-    window_->setValue(int(qBound<qint64>(0, done * 1000 / total, 1000)));
+    window_->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
     window_->setLabelText(stage);
   } else {
     window_->setRange(0, 0);  // a moving bar: the end is not known
