@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/mainfrm.h"
 #include "data/programdir.h"
 #include "maintenance/backupplan.h"
 #include "maintenance/forms/backupprogress.h"
@@ -18,6 +19,7 @@
 #include "maintenance/forms/dirpickerfrm.h"
 #include "maintenance/forms/frmbackup.h"
 #include "maintenancefixture.h"
+#include "support/productinfo.h"
 #include "testsupport/modalscript.h"
 #include "testsupport/shots.h"
 
@@ -201,6 +203,17 @@ TEST_P(MaintenanceUiTest, ClearingDataAsksForAScopeAndAConfirmation) {
   });
   ShowClearData();
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 3);
+}
+
+TEST_P(MaintenanceUiTest, TheFileMenuOpensBothWindows) {
+  SetProductStrings();
+  TmainFrm frm;
+  ModalScript script;
+  script.Then([](QDialog*) { return QDialog::Rejected; }).Then([](QDialog*) { return QDialog::Rejected; });
+  EXPECT_TRUE(frm.RunMenuCommand(QStringLiteral("备份设置与恢复")));
+  EXPECT_TRUE(frm.RunMenuCommand(QStringLiteral("初始化数据...")));
+  EXPECT_EQ(script.Shown, (QStringList{QStringLiteral("FrmBackup"), QStringLiteral("ClearDataFrm")}));
+  AutoBackupHook = nullptr;
 }
 
 INSTANTIATE_DB_TEST(MaintenanceUiTest);
