@@ -115,8 +115,8 @@ void PgDumpTo(const TPgEndpoint& at, const QString& file, const TProgress& progr
     QFile::remove(building);
     throw EError(failureOf(QStringLiteral("pg_dump"), run));
   }
-  QFile::remove(file);
-  if (!QFile::rename(building, info.absoluteFilePath())) {
+  // One rename replaces an older backup: there is never a moment without one.
+  if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
     QFile::remove(building);
     throw EError(QStringLiteral("无法把备份写为 %1.").arg(file));
   }

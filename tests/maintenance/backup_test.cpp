@@ -153,8 +153,10 @@ TEST_P(BackupTest, AFailureInTheMiddleOfARestoreLeavesTheOldDatabaseInUse) {
   EXPECT_DOUBLE_EQ(stock(2), 8);
 }
 
-TEST_P(BackupTest, MissingPostgresToolsAreNamedWithThePackage) {
-  if (!IsPostgres()) GTEST_SKIP() << "the file database needs no tools";
+// What only the server database needs: its client tools.
+class PgToolsTest : public BackupTest {};
+
+TEST_P(PgToolsTest, MissingToolsAreNamedWithThePackage) {
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", dir->path().toUtf8());
   const QString why = failureOf<EError>([&] { BackupTo(this->path(QStringLiteral("x.bak"))); });
@@ -165,8 +167,7 @@ TEST_P(BackupTest, MissingPostgresToolsAreNamedWithThePackage) {
 
 // The password reaches pg_dump through the environment: a wrong one is refused by the server
 // with its own words, shown to the operator.
-TEST_P(BackupTest, AFailingPgDumpShowsItsOwnMessage) {
-  if (!IsPostgres()) GTEST_SKIP() << "PostgreSQL only";
+TEST_P(PgToolsTest, AFailingPgDumpShowsItsOwnMessage) {
   TPgEndpoint at = PgEndpointOf(Database->Connection());
   at.DbName = QStringLiteral("no_such_database_%1").arg(QCoreApplication::applicationPid());
   const QString why = failureOf<EError>([&] { PgDumpTo(at, path(QStringLiteral("x.bak")), {}); });
@@ -176,5 +177,6 @@ TEST_P(BackupTest, AFailingPgDumpShowsItsOwnMessage) {
 }
 
 INSTANTIATE_DB_TEST(BackupTest);
+INSTANTIATE_TEST_SUITE_P(Db, PgToolsTest, ::testing::Values(Backend::Postgres), BackendName);
 
 }  // namespace
