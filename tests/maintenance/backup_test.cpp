@@ -176,7 +176,30 @@ TEST_P(PgToolsTest, AFailingPgDumpShowsItsOwnMessage) {
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.bak"))));
 }
 
+// What only the file database has: other programs on the same file.
+class SqliteRestoreTest : public BackupTest {};
+
+TEST_P(SqliteRestoreTest, ARestoreWhileAnotherProgramUsesTheFileIsRefused) {
+  const QString file = path(QStringLiteral("shared.bak"));
+  BackupTo(file);
+  addReceipt(1, 50);
+  const QString before = everything();
+  {
+    TDatabase other;  // a second copy of the program on the same file
+    ASSERT_TRUE(other.Connect(SqliteConnectionString(Database->DataSource())));
+    other.Execute(QStringLiteral("update keyvalue set Vint=Vint where KeyId=1001"));
+    const QString why = failureOf<EError>([&] { RestoreFrom(file); });
+    EXPECT_TRUE(why.contains(QStringLiteral("正被其他程序使用"))) << why.toStdString();
+    EXPECT_TRUE(Database->Connected());
+    EXPECT_EQ(everything(), before);
+    other.SetConnected(false);
+  }
+  RestoreFrom(file);
+  EXPECT_DOUBLE_EQ(stock(1), 70);
+}
+
 INSTANTIATE_DB_TEST(BackupTest);
+INSTANTIATE_TEST_SUITE_P(Db, SqliteRestoreTest, ::testing::Values(Backend::Sqlite), BackendName);
 INSTANTIATE_TEST_SUITE_P(Db, PgToolsTest, ::testing::Values(Backend::Postgres), BackendName);
 
 }  // namespace
