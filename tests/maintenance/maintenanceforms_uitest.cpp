@@ -86,6 +86,23 @@ TEST_P(MaintenanceUiTest, TheBackupDialogShowsThePlanAndOkStoresItWithItsSlash) 
   EXPECT_EQ(ReadBackupPlan().TypeId, BackupOnFirstOfMonth);
   EXPECT_EQ(ReadBackupPlan().BackDir, QStringLiteral("/srv/bk/"));
   EXPECT_TRUE(script.Done());
+
+  // The row cannot be written: the database's message, and the dialog shows again as it was left.
+  script.Then([&](QDialog* dlg) {
+    child<QRadioButton>(dlg, "RadioButton1")->setChecked(true);
+    Database->FailStatementAt(1);
+    return pressOk(dlg);
+  });
+  script.Then([&](QDialog* dlg) {
+    EXPECT_TRUE(child<QRadioButton>(dlg, "RadioButton1")->isChecked());
+    return QDialog::Rejected;
+  });
+  prompter.shown.clear();
+  ShowBackupDialog();
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_TRUE(prompter.LastText().startsWith(Database->InjectedFaultText())) << prompter.LastText().toStdString();
+  EXPECT_EQ(ReadBackupPlan().TypeId, BackupOnFirstOfMonth);
 }
 
 TEST_P(MaintenanceUiTest, BackUpNowAndRestoreWithTheirMessagesAndProgress) {
