@@ -222,6 +222,22 @@ TEST_P(MaintenanceUiTest, ClearingDataAsksForAScopeAndAConfirmation) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from materials")), 3);
 }
 
+TEST_P(MaintenanceUiTest, TheAutomaticBackupAtExitShowsItsProgressOnlyWhenItRuns) {
+  int windows = 0;
+  TBackupProgress::SeenHook = [&](QProgressDialog*) { ++windows; };
+  SaveBackupPlan(NoBackup, dir->path());
+  RunAutoBackup();
+  EXPECT_EQ(windows, 0);
+  SaveBackupPlan(BackupAtEveryExit, dir->path());
+  RunAutoBackup();
+  EXPECT_GT(windows, 0);
+  EXPECT_TRUE(QFileInfo::exists(AutoBackupFileName(dir->path(), QDate::currentDate())));
+  EXPECT_TRUE(prompter.shown.isEmpty());
+  SaveBackupPlan(BackupAtEveryExit, QString());  // no directory: said with the information box
+  RunAutoBackup();
+  EXPECT_TRUE(prompter.LastText().contains(QStringLiteral("没有设置备份目录"))) << prompter.LastText().toStdString();
+}
+
 TEST_P(MaintenanceUiTest, TheFileMenuOpensBothWindows) {
   SetProductStrings();
   TmainFrm frm;

@@ -18,8 +18,6 @@ TBackupProgress::TBackupProgress(QWidget* parent, const QString& title)
   window_->setAutoReset(false);
   window_->setRange(0, 0);
   window_->setLabelText(title);
-  window_->show();
-  QApplication::processEvents();
 }
 
 TBackupProgress::~TBackupProgress() = default;
@@ -28,7 +26,9 @@ TProgress TBackupProgress::Callback() {
   return [this](const QString& stage, qint64 done, qint64 total) { update(stage, done, total); };
 }
 
+// Shown with the first report: an automatic backup that is not due shows nothing.
 void TBackupProgress::update(const QString& stage, qint64 done, qint64 total) {
+  if (!window_->isVisible()) window_->show();
   if (total > 0) {
     window_->setRange(0, 1000);
     window_->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));

@@ -1,7 +1,7 @@
 #pragma once
 // The progress window of a backup or restore. A large database takes minutes; the work calls
 // the callback between its steps, which moves the bar and lets the windows repaint. The window
-// is modal, so no other command starts meanwhile.
+// is modal, so no other command starts meanwhile. It appears with the first report of the work.
 #include <QString>
 #include <memory>
 
