@@ -8,12 +8,14 @@
 
 #include "admin/adminobjects.h"
 #include "app/gridrights.h"
+#include "app/mainfrm.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "data/sql/database.h"
 #include "data/sql/datalayer.h"
 #include "data/errors.h"
 #include "data/prompter.h"
+#include "maintenance/forms/frmbackup.h"
 #include "ui/base/widgetprompter.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   WidgetPrompter prompter;
   SetPrompter(&prompter);
   InstallGridRights();
+  AutoBackupHook = RunAutoBackup;
   SetApplicationFont(app);
 
   // No exception may leave through Qt's frames; whatever reaches here is shown, then we end.

@@ -23,6 +23,8 @@
 #include "documents/forms/materialsinbillfrm.h"
 #include "documents/forms/materialsoutbillfrm.h"
 #include "documents/forms/productsinbillfrm.h"
+#include "maintenance/forms/cleardatafrm.h"
+#include "maintenance/forms/frmbackup.h"
 #include "masterdata/forms/itemsinfofrm.h"
 #include "production/forms/mrlreportfrm.h"
 #include "production/forms/touchansinfofrm.h"
@@ -86,8 +88,8 @@ const QList<TMainMenuEntry>& MainMenuEntries() {
       {kFile, "-", 0, nullptr, nullptr},
       {kFile, "操作员及权限", Right::Operators, [](TmainFrm&) { ShowOperators(); }, "operators"},
       {kFile, "-", 0, nullptr, nullptr},
-      {kFile, "初始化数据...", Right::ClearData, nullptr, nullptr},
-      {kFile, "备份设置与恢复", Right::Backup, nullptr, "backup"},
+      {kFile, "初始化数据...", Right::ClearData, [](TmainFrm&) { ShowClearData(); }, nullptr},
+      {kFile, "备份设置与恢复", Right::Backup, [](TmainFrm&) { ShowBackupDialog(); }, "backup"},
       {kFile, "-", 0, nullptr, nullptr},
       {kFile, "重新登陆", 0, [](TmainFrm& f) { f.Login(); }, "login"},
       {kFile, "更改我的登陆密码", 0, [](TmainFrm&) { ChangeMyPassword(); }, "password"},

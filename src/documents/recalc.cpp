@@ -117,6 +117,9 @@ double scalarOf(const QString& expression, int id) {
 
 }  // namespace
 
+QString StockExpression(const QString& id) { return stockExpression(id); }
+QString ComQtyExpression(const QString& id) { return comQtyExpression(id); }
+
 double CalcStock(int materialId) { return scalarOf(stockExpression(QStringLiteral(":Id")), materialId); }
 
 bool UpdateStock(int materialId) {

@@ -11,6 +11,11 @@
 #include <QList>
 #include <QString>
 
+// The SQL expressions of the two quantities for the material (order) whose Id is the column or
+// parameter `id`, for statements that compare or write many at once.
+QString StockExpression(const QString& id);
+QString ComQtyExpression(const QString& id);
+
 double CalcStock(int materialId);
 bool UpdateStock(int materialId);  // true when the material exists
 double CalcComQty(int touchanId);

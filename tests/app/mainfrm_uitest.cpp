@@ -98,28 +98,22 @@ TEST_P(MainFrmTest, MenusHoldEveryCommandInOrderWithTheirSeparators) {
                          "重新排列我的桌面"}));
 }
 
-TEST_P(MainFrmTest, CommandsWhoseWindowsAreNotWrittenYetStayDisabled) {
-  const QStringList later = {"初始化数据...", "备份设置与恢复"};
+TEST_P(MainFrmTest, EveryCommandIsEnabled) {
   for (QAction* top : frm->menuBar()->actions())
     for (QAction* a : top->menu()->actions())
-      if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), !later.contains(a->text())) << a->text().toStdString();
+      if (!a->isSeparator()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   for (QAction* a : frm->ToolBar()->actions())
     if (!a->isSeparator())
       EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-  EXPECT_FALSE(frm->RunMenuCommand(QStringLiteral("备份设置与恢复")));
 }
 
-// The desktop icon of a command that cannot run yet tells the operator so, or names the right
-// the command is guarded by when the operator lacks it.
-TEST_P(MainFrmTest, DesktopIconsOfUnavailableCommandsSayWhy) {
-  const QString notOpen = QStringLiteral("该功能尚未开放");
+// The desktop icon of a command the operator may not run names the right it is guarded by.
+TEST_P(MainFrmTest, DesktopIconsOfRefusedCommandsSayWhy) {
   const struct {
     const char* icon;
     QList<int> rights;  // empty: the built-in operator, who holds every right
     QString message;
   } cases[] = {
-      {"备份设置与恢复", {}, notOpen},
-      {"备份设置与恢复", {10005}, notOpen},
       {"备份设置与恢复", {12}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10005).")},
       {"初始化数据...", {10005}, QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(12).")},
   };

@@ -645,7 +645,14 @@ void TDatabase::LockKeys(const QString& table) {
 void TDatabase::BeginTrans() {
   ensureOpen();
   QSqlDatabase db = Connection();
-  if (transactionLevel_ == 0) {
+  if (transactionLevel_ == 0 && !IsSqlServer()) {
+    // Another program on the same file may be writing: taking the write lock at the start makes
+    // this one wait for it (busy time-out). A deferred transaction would read first and then
+    // fail with "database is locked" when its first write finds the snapshot outdated.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+      throw EError(QStringLiteral("无法开始事务: ") + errorText(q.lastError()));
+  } else if (transactionLevel_ == 0) {
     if (!db.transaction()) throw EError(QStringLiteral("无法开始事务: ") + errorText(db.lastError()));
   } else {
     QSqlQuery q(db);
