@@ -36,7 +36,7 @@ const char* kClientNo = "MOCHUAN_CLIENT_NO";
 const char* kClientApproves = "MOCHUAN_CLIENT_APPROVES";  // a raw-material receipt's Id
 
 QString workbook() {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../import/fixtures/import.xlsx"));
+  return QDir(QStringLiteral(MOCHUAN_TESTS_DIR)).filePath(QStringLiteral("import/fixtures/import.xlsx"));
 }
 
 // One client's work. Failures go to stderr through the test's own output; the parent reads the

@@ -23,7 +23,7 @@
 namespace {
 
 QString fixture(const QString& name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/" + name);
+  return QDir(QStringLiteral(MOCHUAN_TESTS_DIR)).filePath("import/fixtures/" + name);
 }
 
 const QStringList kFormats = {"import.xls", "import.xlsx"};
@@ -372,7 +372,7 @@ TEST(ImportJobFiles, ADamagedWorkbookRaisesAnError) {
 
 // The delivered templates are titled so that a sheet made from them needs no mapping by hand.
 TEST(ImportJobFiles, TheDeliveredTemplatesMapCompletely) {
-  const QDir templates(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("../../resources/templates"));
+  const QDir templates(QDir(QStringLiteral(MOCHUAN_TESTS_DIR)).filePath("../resources/templates"));
   const QList<std::pair<QString, std::function<std::unique_ptr<TImportJob>()>>> cases = {
       {"materials.xls", NewMaterialImportJob}, {"materials.xlsx", NewMaterialImportJob},
       {"products.xls", NewProductImportJob},   {"products.xlsx", NewProductImportJob},

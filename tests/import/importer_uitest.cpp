@@ -44,7 +44,7 @@
 namespace {
 
 QString fixture(const QString& name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/" + name);
+  return QDir(QStringLiteral(MOCHUAN_TESTS_DIR)).filePath("import/fixtures/" + name);
 }
 
 void click(QDialog* dlg, const char* name) { ChildNamed<QPushButton>(dlg, name)->click(); }

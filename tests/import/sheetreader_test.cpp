@@ -19,7 +19,7 @@
 namespace {
 
 QString fixture(const QString& name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/" + name);
+  return QDir(QStringLiteral(MOCHUAN_TESTS_DIR)).filePath("import/fixtures/" + name);
 }
 
 QByteArray fileBytes(const QString& path) {
