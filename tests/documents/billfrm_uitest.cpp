@@ -18,7 +18,7 @@
 #include "documents/billtransactions.h"
 #include "documents/forms/billdateedit.h"
 #include "documents/forms/billlinesgrid.h"
-#include "documents/forms/billlookupbox.h"
+#include "documents/forms/lookupcombobox.h"
 #include "documents/documentsuifixture.h"
 #include "masterdata/forms/itemgrid.h"
 #include "masterdata/itemset.h"

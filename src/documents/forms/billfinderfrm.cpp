@@ -143,7 +143,7 @@ QLayout* TBillFinderFrm::buildCriteria(const QList<TLookupIdFld*>& lookups) {
     auto* box = new TLookupComboBox;
     box->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
     box->setEnterAsTab(false);
-    box->SetLookup(lookups[i]);
+    box->SetLookup(lookups[i], TLookupComboBox::TEmptyEntry::Offered);
     box->setMinimumWidth(80);
     lookupBoxes_ << box;
     pair(0, column, QStringLiteral("类型"), box);

@@ -19,7 +19,7 @@
 #include "documents/forms/billdateedit.h"
 #include "documents/forms/billfinderfrm.h"
 #include "documents/forms/billlinesgrid.h"
-#include "documents/forms/billlookupbox.h"
+#include "documents/forms/lookupcombobox.h"
 #include "documents/forms/billprint.h"
 #include "documents/recalc.h"
 #include "ui/base/command.h"
@@ -147,7 +147,7 @@ void TBillFrm::buildHeader() {
   firstRow_->addWidget(dateEdit_);
   addEditableBox(dateEdit_);
 
-  signBox_ = new TBillLookupBox(header_);
+  signBox_ = new TLookupComboBox(header_);
   signBox_->setObjectName(QStringLiteral("cbxSign1"));
   signBox_->SetLookup(master->SignIdFld);
   signBox_->setMinimumContentsLength(4);
@@ -277,7 +277,7 @@ void TBillFrm::SetEditable(bool flag) {
       if (!edit->hasFocus()) edit->setColor(colour);
     } else if (auto* date = qobject_cast<TBillDateEdit*>(box)) {
       date->setColor(colour);
-    } else if (auto* combo = qobject_cast<TBillLookupBox*>(box)) {
+    } else if (auto* combo = qobject_cast<TLookupComboBox*>(box)) {
       combo->setColor(colour);
     }
   }

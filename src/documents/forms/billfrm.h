@@ -26,7 +26,7 @@ class QToolButton;
 class QVBoxLayout;
 class TBillDateEdit;
 class TBillLinesGrid;
-class TBillLookupBox;
+class TLookupComboBox;
 class TqxEdit;
 
 class TBillFrm : public TaFrm {
@@ -45,7 +45,7 @@ public:
   QWidget* HeaderArea() const { return header_; }
   QLabel* CodeLabel() const { return codeLabel_; }
   TBillDateEdit* DateEdit() const { return dateEdit_; }
-  TBillLookupBox* SignBox() const { return signBox_; }
+  TLookupComboBox* SignBox() const { return signBox_; }
   TqxEdit* NotesEdit() const { return notesEdit_; }
   TBillLinesGrid* Grid() const { return grid_; }
   QPushButton* AddButton() const { return addBtn_; }
@@ -113,7 +113,7 @@ private:
   QLabel* notesLabel_ = nullptr;
   QLabel* codeLabel_ = nullptr;
   TBillDateEdit* dateEdit_ = nullptr;
-  TBillLookupBox* signBox_ = nullptr;
+  TLookupComboBox* signBox_ = nullptr;
   TqxEdit* notesEdit_ = nullptr;
   TBillLinesGrid* grid_ = nullptr;
   QPushButton* addBtn_ = nullptr;

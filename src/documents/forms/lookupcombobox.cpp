@@ -9,43 +9,62 @@ TLookupComboBox::TLookupComboBox(QWidget* parent) : TqxComboBox(parent) {
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { RunCommand([&] { choose(index); }); });
 }
 
-void TLookupComboBox::SetLookup(TLookupIdFld* field) {
+void TLookupComboBox::SetLookup(TLookupIdFld* field, TEmptyEntry empty) {
   if (field_) disconnect(field_->Field->DataSet(), nullptr, this, nullptr);
   field_ = field;
+  offersEmpty_ = empty == TEmptyEntry::Offered;
   showing_ = true;
   clear();
   if (field_) {
-    addItem(QString());
+    if (offersEmpty_) addItem(QString());
     addItems(field_->Names());
   }
   showing_ = false;
   if (!field_) return;
   TDataSet* ds = field_->Field->DataSet();
-  connect(ds, &TDataSet::DataReset, this, &TLookupComboBox::showRecord);
-  connect(ds, &TDataSet::CurrentChanged, this, &TLookupComboBox::showRecord);
+  connect(ds, &TDataSet::DataReset, this, &TLookupComboBox::Refresh);
+  connect(ds, &TDataSet::CurrentChanged, this, &TLookupComboBox::Refresh);
+  connect(ds, &TDataSet::StateChanged, this, &TLookupComboBox::Refresh);
   connect(ds, &TDataSet::FieldChanged, this, [this](TField* f) {
-    if (field_ && (f == field_->Field || f == field_->NameFld)) showRecord();
+    if (field_ && (f == field_->Field || f == field_->NameFld)) Refresh();
   });
-  showRecord();
+  Refresh();
+}
+
+bool TLookupComboBox::hasRecord() const {
+  const TDataSet* ds = field_->Field->DataSet();
+  return ds->Active() && (!ds->IsEmpty() || ds->State() == TDataSetState::Insert);
+}
+
+void TLookupComboBox::Refresh() {
+  if (!field_) return;
+  const QString name = hasRecord() && !field_->Field->IsNull() ? field_->NameFld->AsString() : QString();
+  const int index = findText(name);
+  showing_ = true;
+  setCurrentIndex(hasRecord() && offersEmpty_ ? qMax(0, index) : index);
+  showing_ = false;
 }
 
 void TLookupComboBox::choose(int index) {
   if (!field_ || showing_) return;
+  if (!hasRecord() || index < 0) return Refresh();
+  const QString name = offersEmpty_ && index == 0 ? QString() : itemText(index);
+  const QString shown = field_->Field->IsNull() ? QString() : field_->NameFld->AsString();
+  if (name == shown) return;  // picking what is there changes nothing
   TDataSet* ds = field_->Field->DataSet();
-  if (!ds->Active()) return;
   if (ds->State() == TDataSetState::Browse) ds->Edit();
-  if (index <= 0)
+  if (name.isEmpty())
     field_->Field->Clear();
   else
-    field_->SetName(itemText(index));
-  showRecord();
+    field_->SetName(name);
+  Refresh();
 }
 
-void TLookupComboBox::showRecord() {
-  if (!field_) return;
-  const TDataSet* ds = field_->Field->DataSet();
-  const QString name = ds->Active() && !field_->Field->IsNull() ? field_->NameFld->AsString() : QString();
-  showing_ = true;
-  setCurrentIndex(qMax(0, findText(name)));
-  showing_ = false;
+void TLookupComboBox::setColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, color);
+  p.setColor(QPalette::Button, color);  // a pick-only box paints its face
+  setPalette(p);
 }
+
+QColor TLookupComboBox::Color() const { return palette().color(QPalette::Base); }

@@ -1,11 +1,11 @@
 #include "documents/forms/materialsinbillfrm.h"
 
-#include "documents/forms/billlookupbox.h"
+#include "documents/forms/lookupcombobox.h"
 #include "masterdata/forms/materialspickfrm.h"
 #include "ui/base/windowplacement.h"
 
 TMaterialsinBillFrm::TMaterialsinBillFrm(QWidget* owner)
-    : TBillFrm(new TMaterialsInBill, owner ? owner : MainWindow()), typeBox_(new TBillLookupBox(HeaderArea())) {
+    : TBillFrm(new TMaterialsInBill, owner ? owner : MainWindow()), typeBox_(new TLookupComboBox(HeaderArea())) {
   setObjectName(QStringLiteral("MaterialsinBillFrm"));
   typeBox_->setObjectName(QStringLiteral("cbxType1"));
   typeBox_->SetLookup(Bill()->Master()->TypeIdFld);

@@ -10,13 +10,13 @@ public:
   explicit TMaterialsinBillFrm(QWidget* owner = nullptr);
 
   TMaterialsInBill* Bill() const { return static_cast<TMaterialsInBill*>(TBillFrm::Bill()); }
-  TBillLookupBox* TypeBox() const { return typeBox_; }
+  TLookupComboBox* TypeBox() const { return typeBox_; }
 
 protected:
   void pickLines() override;
 
 private:
-  TBillLookupBox* typeBox_;
+  TLookupComboBox* typeBox_;
 };
 
 // Opens a new "原料入库" window on the newest receipt.
