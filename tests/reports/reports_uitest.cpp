@@ -297,8 +297,11 @@ TEST_P(PrintTest, EachReadyTemplatePrintsADemoDocument) {
   if (IsPostgres()) GTEST_SKIP() << "the demo data is the same on both engines; one look is enough";
   InstallDemoData(*Database);
   Company->Load();
+  // The document with the most lines of its kind, so the picture shows a full table.
   const auto print = [&](TBill& bill, int group, const QString& name) {
-    bill.Master()->OpenById(bill.Master()->MaxId());
+    const int id = scalar(QStringLiteral("select MastId from %1 group by MastId order by count(*) desc, MastId limit 1")
+                              .arg(bill.Kind().LinesTable)).toInt();
+    bill.Master()->OpenById(id);
     bill.Details()->OpenByMaster(bill.Master()->CurrentId());
     TProjRep rep;
     rep.AddDataSets({bill.Master()->Query(), bill.Details()->Query()});

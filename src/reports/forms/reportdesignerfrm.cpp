@@ -231,6 +231,7 @@ void TReportDesignerFrm::LoadFromRep() {
   footer_->setText(t.Footer);
   editor_->document()->clearUndoRedoStacks();
   UpdateLivePreview();
+  syncFormatControls();
   setModified(false);
 }
 
@@ -268,9 +269,12 @@ void TReportDesignerFrm::syncFormatControls() {
   bold_->setChecked(f.fontWeight() >= QFont::Bold);
   italic_->setChecked(f.fontItalic());
   underline_->setChecked(f.fontUnderline());
-  const QFont font = f.font();
+  // Templates name a list of families (the first one installed is used): show the first.
+  const QStringList families = f.fontFamilies().toStringList();
+  const QFont font = families.isEmpty() ? editor_->document()->defaultFont() : QFont(families.first());
   fontBox_->setCurrentFont(font);
-  sizeBox_->setEditText(QString::number(font.pointSizeF()));
+  const double size = f.fontPointSize() > 0 ? f.fontPointSize() : editor_->document()->defaultFont().pointSizeF();
+  sizeBox_->setEditText(QString::number(size));
 }
 
 void TReportDesignerFrm::mergeFormat(const std::function<void(QTextCharFormat&)>& change) {
