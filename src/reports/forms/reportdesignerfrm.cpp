@@ -166,6 +166,7 @@ void TReportDesignerFrm::buildToolBars(QToolBar* file, QToolBar* format) {
   sizeBox_ = new QComboBox(format);
   sizeBox_->setObjectName(QStringLiteral("cbSize1"));
   sizeBox_->setEditable(true);
+  sizeBox_->setMinimumContentsLength(5);
   for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36}) sizeBox_->addItem(QString::number(s));
   format->addWidget(sizeBox_);
   connect(sizeBox_, &QComboBox::textActivated, this, [this](const QString& text) {
