@@ -213,6 +213,20 @@ TEST_P(ChooserTest, ClosingTheDesignerWithChangesAsksToSave) {
   EXPECT_TRUE(QString::fromUtf8(scalar(QStringLiteral("select Fr3File from report where Id=1")).toByteArray()).contains(QStringLiteral("新文字")));
 }
 
+TEST_P(ChooserTest, ThePreviewListsTheNamesTheTemplateDoesNotKnow) {
+  TProjRep rep;
+  rep.AddDataSets(sets());
+  rep.LoadTemplate(1);
+  rep.Template().Body.replace(QStringLiteral("[d0.Notes]"), QStringLiteral("[d0.Notes][d0.Remark]"));
+  rep.Template().Footer += QStringLiteral(" [u_Printer]");
+  const auto report = rep.Prepare();
+  TReportPreviewFrm preview(*report);
+  EXPECT_TRUE(preview.WarningLabel()->isVisibleTo(&preview));
+  EXPECT_EQ(preview.WarningLabel()->text(), QStringLiteral("报表样式中有无法识别的名称(显示为 [?名称]): d0.Remark, u_Printer"));
+  EXPECT_TRUE(report->Document()->toPlainText().contains(QStringLiteral("[?d0.Remark]")));
+  shot(&preview, QStringLiteral("reporter-preview"));
+}
+
 INSTANTIATE_DB_TEST(ChooserTest);
 
 TEST(ChooserPlacementTest, NearThePointerAndInsideTheScreen) {

@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPrinter>
+#include <QMainWindow>
+#include <QVBoxLayout>
 #include <QToolBar>
-#include <QToolButton>
 #include <QDir>
 
 #include "data/errors.h"
@@ -46,7 +47,18 @@ TReportPreviewFrm::TReportPreviewFrm(TPreparedReport& report, std::unique_ptr<QP
   warning_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; background: #fff4d6; padding: 4px; }"));
   warning_->setWordWrap(true);
   warning_->setVisible(!report.Warning().isEmpty());
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(1, warning_);
+  // Under the tool bar, right above the pages: the dialog keeps both in a main window.
+  if (auto* frame = findChild<QMainWindow*>(); frame && frame->centralWidget()) {
+    auto* holder = new QWidget(frame);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(warning_);
+    column->addWidget(frame->takeCentralWidget(), 1);
+    frame->setCentralWidget(holder);
+  } else if (layout()) {
+    layout()->addWidget(warning_);
+  }
   resize(960, 760);
 }
 
@@ -56,16 +68,16 @@ void TReportPreviewFrm::addExports() {
   QToolBar* bar = findChild<QToolBar*>();
   if (!bar) return;
   bar->addSeparator();
-  const auto add = [&](const char* name, const QString& text, void (TReportPreviewFrm::*slot)()) {
+  const auto add = [&](const char* name, const QString& text, const QString& tip, void (TReportPreviewFrm::*slot)()) {
     QAction* a = bar->addAction(text);
+    a->setToolTip(tip);
     a->setObjectName(QLatin1String(name));
     connect(a, &QAction::triggered, this, Cmd([this, slot] { (this->*slot)(); }));
   };
-  add("actPdf1", QStringLiteral("PDF"), &TReportPreviewFrm::ExportPdf);
-  add("actImages1", QStringLiteral("图片"), &TReportPreviewFrm::ExportImages);
-  add("actOdf1", QStringLiteral("ODF"), &TReportPreviewFrm::ExportOdf);
-  add("actXlsx1", QStringLiteral("Excel"), &TReportPreviewFrm::ExportXlsx);
-  for (QToolButton* b : bar->findChildren<QToolButton*>()) b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  add("actPdf1", QStringLiteral("PDF"), QStringLiteral("导出为 PDF 文件"), &TReportPreviewFrm::ExportPdf);
+  add("actImages1", QStringLiteral("图片"), QStringLiteral("每页导出为一张 PNG 或 JPEG 图片"), &TReportPreviewFrm::ExportImages);
+  add("actOdf1", QStringLiteral("ODF"), QStringLiteral("导出为 ODF 文本文档"), &TReportPreviewFrm::ExportOdf);
+  add("actXlsx1", QStringLiteral("Excel"), QStringLiteral("把明细导出为 Excel 工作簿"), &TReportPreviewFrm::ExportXlsx);
 }
 
 void TReportPreviewFrm::ExportPdf() {
