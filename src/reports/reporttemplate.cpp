@@ -83,8 +83,12 @@ QByteArray TReportTemplate::ToBytes() const {
   const QString meta = metaTag(kPageMeta, pageText(Page)) + metaTag(kHeaderMeta, Header) + metaTag(kFooterMeta, Footer);
   QString html = withoutOwnMeta(Body);
   const int head = html.indexOf(QLatin1String("<head>"), 0, Qt::CaseInsensitive);
+  const int open = html.indexOf(QLatin1String("<html"), 0, Qt::CaseInsensitive);
+  const int openEnd = open >= 0 ? html.indexOf(u'>', open) : -1;
   if (head >= 0) {
     html.insert(head + 6, meta);
+  } else if (openEnd >= 0) {
+    html.insert(openEnd + 1, QStringLiteral("<head>") + meta + QStringLiteral("</head>"));
   } else {
     html = QStringLiteral("<html><head>") + meta + QStringLiteral("</head><body>") + html +
            QStringLiteral("</body></html>");

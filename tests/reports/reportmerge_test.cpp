@@ -6,6 +6,7 @@
 
 #include "data/workcopy/dataset.h"
 #include "reports/reportmerge.h"
+#include "reports/reporttemplate.h"
 #include "testsupport/qtprint.h"
 
 namespace {
@@ -132,6 +133,33 @@ TEST(FormatReportValueTest, NumbersAndDates) {
       {QStringLiteral("abc"), "0.00", "abc"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatReportValue(c.value, QLatin1String(c.format)), QString::fromUtf8(c.text)) << c.format;
+}
+
+}  // namespace
+
+namespace {
+
+// Page set-up, header and footer travel in the template's head, whatever the body looks like.
+TEST(ReportTemplateTest, BytesKeepEverythingAndStayAnHtmlDocument) {
+  const QString bodies[] = {QStringLiteral("<html><head><title>t</title></head><body><p>[d0.Code]</p></body></html>"),
+                            QStringLiteral("<html lang=\"zh\"><body><p>x</p></body></html>"), QStringLiteral("<p>片段</p>")};
+  for (const QString& body : bodies) {
+    TReportTemplate t;
+    t.Body = body;
+    t.Header = QStringLiteral("\"抬头\" <&> [u_Company]");
+    t.Footer = QStringLiteral("第[Page]页");
+    t.Page = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter);
+    const QByteArray bytes = t.ToBytes();
+    const TReportTemplate back = TReportTemplate::FromBytes(bytes);
+    EXPECT_EQ(back.Header, t.Header);
+    EXPECT_EQ(back.Footer, t.Footer);
+    EXPECT_EQ(back.Page.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(back.Page.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(back.Page.margins(QPageLayout::Millimeter), QMarginsF(5, 6, 7, 8));
+    EXPECT_EQ(back.ToBytes(), bytes);  // saving again changes nothing
+    EXPECT_EQ(QString::fromUtf8(bytes).count(QStringLiteral("<head>")), 1) << body.toStdString();
+  }
+  EXPECT_TRUE(TReportTemplate::FromBytes(QByteArray()).IsEmpty());
 }
 
 }  // namespace

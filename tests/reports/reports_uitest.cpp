@@ -113,8 +113,14 @@ TEST_P(ChooserTest, PreviewShowsTheTemplateWithTheDocumentAndClosesTheChooser) {
     const QString xlsx = dir->filePath(QStringLiteral("明细.xlsx"));
     prompter.files.enqueue(xlsx);
     static_cast<TReportPreviewFrm*>(preview)->ExportXlsx();
-    EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
-    EXPECT_TRUE(QFileInfo(xlsx).size() > 1000);
+    const QString odt = dir->filePath(QStringLiteral("单据.odt"));
+    prompter.files.enqueue(odt);
+    static_cast<TReportPreviewFrm*>(preview)->ExportOdf();
+    const QString png = dir->filePath(QStringLiteral("单据.png"));
+    prompter.files.enqueue(png);
+    static_cast<TReportPreviewFrm*>(preview)->ExportImages();
+    for (const QString& file : {pdf, xlsx, odt, png}) EXPECT_GT(QFileInfo(file).size(), 1000) << file.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
     return QDialog::Rejected;
   });
   ShowReports(sets(), 2);
@@ -308,7 +314,6 @@ TEST_P(PrintTest, TheReadyReceiptPrintsCompanyNumberLinesAndTotal) {
 }
 
 TEST_P(PrintTest, EachReadyTemplatePrintsADemoDocument) {
-  if (IsPostgres()) GTEST_SKIP() << "the demo data is the same on both engines; one look is enough";
   InstallDemoData(*Database);
   Company->Load();
   // The document with the most lines of its kind, so the picture shows a full table.
@@ -325,7 +330,7 @@ TEST_P(PrintTest, EachReadyTemplatePrintsADemoDocument) {
     const QString pdf = dir->filePath(name + QStringLiteral(".pdf"));
     report->WritePdf(pdf);
     if (havePdfTools()) EXPECT_TRUE(pdfText(pdf).contains(Company->CompanyName)) << name.toStdString();
-    keepPdfShots(pdf, name);
+    if (!IsPostgres()) keepPdfShots(pdf, name);  // the same pages on both engines: one look is enough
   };
   TMaterialsInBill in;
   print(in, 2, QStringLiteral("reporter-materialsin"));
