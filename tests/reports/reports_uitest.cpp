@@ -233,6 +233,43 @@ TEST_P(ChooserTest, ThePreviewListsTheNamesTheTemplateDoesNotKnow) {
   shot(&preview, QStringLiteral("reporter-preview"));
 }
 
+TEST_P(ChooserTest, DesignedTablesAndImagesSurviveSavingAndPrint) {
+  TRep rep;
+  rep.AddDataSets(sets());
+  const int id = rep.AddTemplate(QStringLiteral("自制"), 2);
+  rep.LoadTemplate(id);
+  TReportDesignerFrm designer(rep);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  const QString logoFile = dir->filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(logo.save(logoFile));
+  prompter.files.enqueue(logoFile);
+  designer.InsertImage();
+  designer.InsertTable(2, 2);  // the cursor stands in the first cell
+  designer.InsertField(QStringLiteral("编码"));
+  designer.MakeHeaderRows();
+  QTextCursor cursor = designer.Editor()->textCursor();
+  cursor.movePosition(QTextCursor::NextBlock);
+  designer.Editor()->setTextCursor(cursor);
+  designer.InsertField(QStringLiteral("[d1.MaterialCode]"));
+  designer.InsertColumn();
+  designer.SaveClick();
+
+  TRep again;
+  again.AddDataSets(sets());
+  again.LoadTemplate(id);
+  EXPECT_TRUE(again.Template().Body.contains(QStringLiteral("<thead>"))) << again.Template().Body.toStdString();
+  EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.LastText().toStdString();
+  EXPECT_TRUE(again.Template().Body.contains(QStringLiteral("src=\"data:image/png;base64,")));
+  const auto report = again.Prepare();
+  EXPECT_TRUE(report->Unknown().isEmpty());
+  const QString text = report->Document()->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("M1")) && text.contains(QStringLiteral("M2"))) << text.toStdString();
+  const QImage page = report->PageImages(60).value(0);
+  const QRect paint = again.Template().Page.paintRectPixels(60);
+  EXPECT_EQ(page.pixelColor(paint.topLeft() + QPoint(8, 8)), QColor(Qt::red));  // the logo is drawn
+}
+
 INSTANTIATE_DB_TEST(ChooserTest);
 
 TEST(ChooserPlacementTest, NearThePointerAndInsideTheScreen) {

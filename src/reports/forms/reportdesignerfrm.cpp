@@ -322,7 +322,9 @@ void TReportDesignerFrm::InsertTable(int rows, int columns) {
   format.setCellPadding(4);
   format.setCellSpacing(0);
   format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-  editor_->textCursor().insertTable(rows, columns, format);
+  QTextCursor cursor = editor_->textCursor();
+  QTextTable* table = cursor.insertTable(rows, columns, format);
+  editor_->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }
 
 void TReportDesignerFrm::InsertRow() {
