@@ -72,19 +72,32 @@ TReportDesignerFrm::TReportDesignerFrm(TRep& rep, QWidget* parent)
   layout->addLayout(margins);
 
   auto* splitter = new QSplitter(this);
-  fields_ = new QTreeWidget(splitter);
+  // Each pane under a caption, so the template and its live preview are not taken for each other.
+  const auto pane = [splitter](const QString& caption, QWidget* content) {
+    auto* box = new QWidget(splitter);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new QLabel(caption, box));
+    content->setParent(box);
+    column->addWidget(content, 1);
+  };
+  fields_ = new QTreeWidget(this);
   fields_->setObjectName(QStringLiteral("tvFields1"));
   fields_->setHeaderLabels({QStringLiteral("字段"), QStringLiteral("插入")});
   fields_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  editor_ = new QTextEdit(splitter);
+  editor_ = new QTextEdit(this);
   editor_->setObjectName(QStringLiteral("edtReport1"));
   auto* doc = new TReportDocument(editor_);
   doc->setUndoRedoEnabled(true);
   editor_->setDocument(doc);
   editor_->setAcceptRichText(true);
-  preview_ = new QTextBrowser(splitter);
+  preview_ = new QTextBrowser(this);
   preview_->setObjectName(QStringLiteral("browserPreview1"));
   preview_->setDocument(new TReportDocument(preview_));
+  pane(QStringLiteral("字段 (双击插入)"), fields_);
+  pane(QStringLiteral("样式"), editor_);
+  pane(QStringLiteral("预览 (当前单据)"), preview_);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 3);
   splitter->setStretchFactor(2, 2);
