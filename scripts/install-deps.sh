@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-wqy-microhei
   clang libclang-rt-14-dev
   python3-openpyxl python3-xlwt python3-xlrd
+  poppler-utils
 )
 
 missing=()

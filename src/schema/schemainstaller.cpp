@@ -9,6 +9,7 @@
 #include "data/errors.h"
 #include "data/sql/schemacheck.h"
 #include "data/sql/schemaupgrade.h"
+#include "reports/readytemplates.h"
 
 // Resources of a static library are registered only when something names them.
 static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
@@ -163,6 +164,7 @@ void InstallSchema(TDatabase& db, const std::function<void()>& beforeCommit) {
     runScript(db, seeds);
     fixLayoutLineEnds(db);
     insertBuiltInOperator(db);
+    InstallReadyTemplates(db);
     if (!db.IsSqlServer()) {
       // The file's header says whose database it is and which structure it has.
       ExecRawSql(db, QStringLiteral("PRAGMA application_id = %1").arg(kSqliteApplicationId));

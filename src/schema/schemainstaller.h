@@ -1,6 +1,7 @@
 #pragma once
 // Creating a new database: the tables, views and triggers of the dialect the connection speaks
-// (sqlite.sql or postgresql.sql), then the seed rows (seed.sql and the built-in operator "sa").
+// (sqlite.sql or postgresql.sql), then the seed rows (seed.sql, the built-in operator "sa" and
+// one ready report template per document kind).
 // The program itself never creates tables; mochuan-initdb and the test fixtures call this.
 #include <QString>
 #include <QStringList>

@@ -279,8 +279,20 @@ TEST_P(SchemaTest, BackupPlanAndReceiptTypesAreSeeded) {
   EXPECT_EQ(backup[0][1].toString(), QString());
   EXPECT_EQ(scalar(QStringLiteral("select Name from materialsintype where Id=1")).toString(), QString::fromUtf8("采购入库"));
   // Tables that start empty.
-  for (const char* table : {"materials", "products", "touchans", "materialsin", "company", "report"})
+  for (const char* table : {"materials", "products", "touchans", "materialsin", "company"})
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
+}
+
+TEST_P(SchemaTest, OneReadyTemplatePerDocumentGroupIsSeeded) {
+  const auto templates = rows(QStringLiteral("select Id, GrpId, Title, Fr3File from report order by GrpId"));
+  ASSERT_EQ(templates.size(), 3);
+  const QStringList titles = {QString::fromUtf8("原料入库单"), QString::fromUtf8("领料单"), QString::fromUtf8("成品入库单")};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(templates[i][1].toInt(), i + 2);
+    EXPECT_EQ(templates[i][2].toString(), titles[i]);
+    const QString body = QString::fromUtf8(templates[i][3].toByteArray());
+    EXPECT_TRUE(body.contains(QStringLiteral("[upper(sum(d1.Fund))]"))) << i;
+  }
 }
 
 TEST_P(SchemaTest, DefaultLayoutsAreWellFormedAndNameExistingFields) {

@@ -70,9 +70,9 @@ TEST_P(DatabaseTest, BlobParametersStoreBytesUnchanged) {
   QByteArray bytes;
   for (int i = 0; i < 2000; ++i) bytes.append(char(i % 256));
   Database->Execute("insert into report(Id,GrpId,Title,Fr3File) values (:Id,2,:Title,:Fr3File)",
-                    {DBParam("Id", 1), DBParam("Title", "入库单")}, {DBBlobParam("Fr3File", bytes)});
+                    {DBParam("Id", 100), DBParam("Title", "入库单")}, {DBBlobParam("Fr3File", bytes)});
   TRecordSet r;
-  r.Open("select Fr3File from report where Id=1");
+  r.Open("select Fr3File from report where Id=100");
   EXPECT_EQ(r.DataSet()->Fields(0)->AsBytes(), bytes);
 }
 
