@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -23,6 +24,8 @@
 #include "masterdata/forms/itemgrid.h"
 #include "masterdata/itemset.h"
 #include "production/forms/touchanspick4materialsoutfrm.h"
+#include "reports/forms/reporterfrm.h"
+#include "testsupport/modalscript.h"
 #include "production/forms/touchanspick4productsinfrm.h"
 #include "production/touchanset.h"
 #include "ui/base/help.h"
@@ -129,9 +132,17 @@ TEST_P(BillFrmUiTest, WithoutDocumentsTheWindowIsClosedAndOffersOnlyNewAndBrowsi
     trigger(w, "下一单");
     EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(prompter.shown.isEmpty());
+    // 打印 opens the chooser of the kind's templates, also with no document (to manage them).
+    ModalScript script;
+    int group = 0;
+    script.Then([&](QDialog* chooser) {
+      if (auto* reporter = qobject_cast<TReporterFrm*>(chooser)) group = reporter->GroupId();
+      return QDialog::Rejected;
+    });
     trigger(w, "打印");
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("暂无打印模板")});
-    prompter.shown.clear();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(group, BillKind(kind).ReportGroup);
+    EXPECT_TRUE(prompter.shown.isEmpty());
     w->close();
   }
 }
@@ -514,3 +525,32 @@ TEST_P(BillFrmUiTest, NewCopyAndApprovalNeedTheKindsRight) {
 }
 
 INSTANTIATE_DB_TEST(BillFrmUiTest);
+
+// 打印 hands the shown document to the kind's printed forms: the ready template of its group is
+// offered, and every name it uses is found in this kind's header and lines.
+TEST_P(BillFrmUiTest, PrintingPreviewsTheDocumentWithTheReadyTemplateOfItsKind) {
+  for (TBillKindId kind : kKinds) {
+    SCOPED_TRACE(kindName(kind).toStdString());
+    auto ctl = controller(kind);
+    newDocument(*ctl, 1, {{1, 5}, {2, 3}});
+    TBillFrm* w = open(kind);
+    ModalScript script;
+    QStringList offered;
+    QString warning = QStringLiteral("(no preview)");
+    script.Then([&](QDialog* chooser) {
+      auto* list = chooser->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+      for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+      if (list->currentItem()) emit list->itemDoubleClicked(list->currentItem());
+      return chooser->result();
+    });
+    script.Then([&](QDialog* preview) {
+      warning = preview->findChild<QLabel*>(QStringLiteral("lblWarning1"))->text();
+      return QDialog::Rejected;
+    });
+    trigger(w, "打印");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    w->close();
+  }
+}

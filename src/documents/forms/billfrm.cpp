@@ -313,7 +313,7 @@ void TBillFrm::CheckClick() {
   if (nothingPending() && bill_->ToggleCheck()) showNegativeStocks();
 }
 
-void TBillFrm::PrintClick() { PrintBill(bill_); }
+void TBillFrm::PrintClick() { PrintBill(bill_, this); }
 
 void TBillFrm::FindClick() {
   if (!nothingPending()) return;

@@ -1,5 +1,8 @@
 #include "documents/forms/billprint.h"
 
-#include "data/prompter.h"
+#include "documents/bill.h"
+#include "reports/forms/showreports.h"
 
-void PrintBill(TBill*) { ShowInfo(QStringLiteral("暂无打印模板")); }
+void PrintBill(TBill* bill, QWidget* owner) {
+  ShowReports({bill->Master()->Query(), bill->Details()->Query()}, bill->Kind().ReportGroup, owner);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// "打印" of the document windows: the printed forms of the three kinds (report groups 2, 3 and
-// 4) are not designed yet, so the operator is told there is nothing to print.
+// "打印" of the document windows: the header and the lines go to the printed forms of the
+// kind's report group (2, 3 or 4), where the operator chooses a template, previews and prints.
+class QWidget;
 class TBill;
 
-void PrintBill(TBill* bill);
+void PrintBill(TBill* bill, QWidget* owner);
