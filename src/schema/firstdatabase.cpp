@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "data/errors.h"
 #include "data/inifile.h"
@@ -86,5 +88,11 @@ void CreateSqliteDatabaseFile(const QString& file, TNewDatabaseKind kind) {
   if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0) {
     removeWithSideFiles(building);
     throw EError(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(file)));
+  }
+  // The rename itself must reach the disk before the program reports a database.
+  const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
 }
