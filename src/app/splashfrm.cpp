@@ -11,10 +11,13 @@ TSplashFrm::TSplashFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
   InitUiResources();
   ui->setupUi(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  // A customer's own picture beside the program replaces the built-in one.
-  const QString custom = ProgramDir() + QStringLiteral("/splash.jpg");
+  // A customer's own picture replaces the built-in one: the user's beside the settings first,
+  // then one installed for everybody.
   QPixmap picture;
-  if (QFileInfo::exists(custom)) picture.load(custom);
+  for (const QString& folder : {DataDir(), ResourceDir()}) {
+    const QString custom = folder + QStringLiteral("/splash.jpg");
+    if (picture.isNull() && QFileInfo::exists(custom)) picture.load(custom);
+  }
   if (picture.isNull()) picture.load(QStringLiteral(":/images/splash.png"));
   ui->Image1->setPixmap(picture);
   adjustSize();

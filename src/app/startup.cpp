@@ -8,11 +8,15 @@
 #include <QWindow>
 
 #include "admin/adminobjects.h"
+#include "app/forms/newdatabasefrm.h"
 #include "app/splashfrm.h"
 #include "data/sql/database.h"
 #include "data/sql/datalayer.h"
+#include "data/errors.h"
+#include "data/prompter.h"
 #include "data/sql/forms/dbconfigfrm.h"
 #include "data/programdir.h"
+#include "schema/firstdatabase.h"
 #include "support/productinfo.h"
 #include "ui/base/runmodal.h"
 #include "ui/base/uiresources.h"
@@ -51,6 +55,21 @@ void waitUntilShown(QWidget* window) {
 
 }  // namespace
 
+void OfferFirstDatabase() {
+  if (!FirstDatabaseNeeded()) return;
+  TNewDatabaseFrm question;
+  if (RunModal(&question) != QDialog::Accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    CreateFirstDatabase(question.Kind());
+  } catch (const EError& e) {
+    QApplication::restoreOverrideCursor();
+    ShowInfo(e.Message());
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+}
+
 bool RunConnectLoop(TDBConfigFrm& dialog) {
   for (;;) {
     if (Database->Connect(dialog.ConnectionString())) return true;
@@ -69,6 +88,7 @@ int RunStartup() {
 
   SetProductStrings();
   ApplyPublishedBuild(ConfigFile());
+  OfferFirstDatabase();
 
   SplashGuard splashGuard;
   SplashFrm = new TSplashFrm;

@@ -14,6 +14,11 @@ extern std::function<int()> MainLoopHook;
 // The splash window, from its creation here until the main loop frees it.
 extern TSplashFrm* SplashFrm;
 
+// An installed program without a database in the user's data folder asks whether to create the
+// demonstration database or an empty one and creates it; declined or failed (the reason shown),
+// the start-up goes on and the connection dialog follows.
+void OfferFirstDatabase();
+
 // Tries the dialog's connection string; after every failure shows the dialog and tries again,
 // until a connection stands (true) or the user does not confirm the dialog (false).
 bool RunConnectLoop(TDBConfigFrm& dialog);

@@ -24,6 +24,7 @@
 #include "data/sql/conninfo.h"
 #include "data/sql/datalayer.h"
 #include "data/sql/dbconfiger.h"
+#include "data/programdir.h"
 #include "maintenance/dbbackup.h"
 #include "maintenance/stockcheck.h"
 
@@ -157,6 +158,8 @@ int run(const QStringList& arguments) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("mochuan-admin"));
+  // cfg.ini's default database is the program's file (mochuan.db), not one named after this tool.
+  ActForProgram(QStringLiteral("mochuan"));
   ConsolePrompter prompter;
   SetPrompter(&prompter);
   int code = kOk;

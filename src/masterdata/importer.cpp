@@ -68,7 +68,7 @@ QString TImportJob::MissingFileText(const QString& path) {
 QString TImportJob::DoneText() { return QStringLiteral("导入非常成功,建议打开该资料表查证一下!\t\t"); }
 
 QString TImportJob::TemplateFile() const {
-  const QString base = ProgramDir() + QLatin1Char('/') + templateName_;
+  const QString base = ResourceDir() + QLatin1Char('/') + templateName_;
   const QString xls = base + QStringLiteral(".xls");
   const QString xlsx = base + QStringLiteral(".xlsx");
   if (!QFileInfo(xls).isFile() && QFileInfo(xlsx).isFile()) return QDir::toNativeSeparators(xlsx);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "data/errors.h"
 #include "maintenance/dbbackup.h"
@@ -109,6 +111,28 @@ TEST(AdminTool, ADatabaseThatCannotBeOpenedExitsWithThree) {
           {QStringLiteral("--db"), QStringLiteral("/nonexistent/x.db"), QStringLiteral("check")});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+}
+
+// Without --db or --pg the tool opens the database of cfg.ini beside it; the default file is the
+// program's (mochuan.db), whatever the tool itself is called.
+TEST(AdminTool, TheSettingsDefaultFileIsTheProgramsDatabase) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/mochuan-admin"),
+                          dir.filePath(QStringLiteral("mochuan-admin"))));
+  QFile::setPermissions(dir.filePath(QStringLiteral("mochuan-admin")), QFile::ReadOwner | QFile::ExeOwner);
+  InitDataLayer();
+  CreateSqliteDatabase(dir.filePath(QStringLiteral("mochuan.db")));
+  Database->SetConnected(false);
+  QFile cfg(dir.filePath(QStringLiteral("cfg.ini")));
+  ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+  cfg.write("[db]\r\nproviderIdx=1\r\ndefaultCon=1\r\n");
+  cfg.close();
+  QProcess p;
+  p.start(dir.filePath(QStringLiteral("mochuan-admin")), {QStringLiteral("check")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mochuan-admin.db"))));
 }
 
 INSTANTIATE_DB_TEST(StockCheckTest);

@@ -14,7 +14,7 @@ void OpenWithDesktop(const QUrl& url) {
 }
 
 void OpenProgramFile(const QString& fileName) {
-  const QString path = QStringLiteral("%1/%2").arg(ProgramDir(), fileName);
+  const QString path = QStringLiteral("%1/%2").arg(ResourceDir(), fileName);
   if (!QFileInfo(path).isFile()) {
     ShowInfo(QStringLiteral("找不到文件 %1").arg(QDir::toNativeSeparators(path)));
     return;

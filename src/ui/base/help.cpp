@@ -15,7 +15,7 @@ UrlOpener installedOpener;
 QString HelpTopicOf(const QString& objectName) { return objectName.left(qMax(0, objectName.size() - 3)); }
 
 QString HelpFileOf(const QString& topic) {
-  return QDir(ProgramDir()).filePath(QStringLiteral("help/%1.html").arg(topic));
+  return QDir(ResourceDir()).filePath(QStringLiteral("help/%1.html").arg(topic));
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener) {

@@ -83,7 +83,7 @@ void TDBConfigFrm::setFieldColour(QWidget* field, bool disabled) {
 
 void TDBConfigFrm::jetFileButton1Click() {
   const QString current = ui->jetfileEdit1->text();
-  const QString dir = current.isEmpty() ? ProgramDir() : QFileInfo(current).absolutePath();
+  const QString dir = current.isEmpty() ? DataDir() : QFileInfo(current).absolutePath();
   const QString file = CurrentPrompter().OpenFileName(QStringLiteral("选择数据库文件"), dir,
                                                       QStringLiteral("SQLite 数据库 (*.db *.sqlite);;所有文件 (*)"));
   if (!file.isEmpty()) ui->jetfileEdit1->setText(file);

@@ -1,0 +1,98 @@
+#include "schema/firstdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "data/errors.h"
+#include "data/inifile.h"
+#include "data/programdir.h"
+#include "data/sql/database.h"
+#include "data/sql/dbconfiger.h"
+#include "schema/demodata.h"
+#include "schema/schemainstaller.h"
+
+namespace {
+
+const QStringList kSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+bool usesDefaultFile() {
+  const TDBConfiger settings;
+  return settings.providerIdx == TDBConfiger::SqliteProvider && settings.defaultCon;
+}
+
+void removeWithSideFiles(const QString& file) {
+  for (const QString& suffix : QStringList{QString()} + kSideFiles) QFile::remove(file + suffix);
+}
+
+void fillDatabase(const QString& building, TNewDatabaseKind kind) {
+  if (!Database->Connect(QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), building),
+                         TSchemaCheck::None))
+    throw EError(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(building)));
+  InstallSchema(*Database);
+  if (kind == TNewDatabaseKind::Demo) InstallDemoData(*Database);
+  // Everything into the file itself, so that the rename below moves the whole database.
+  Database->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  Database->SetConnected(false);
+  for (const QString& suffix : kSideFiles)
+    if (QFileInfo::exists(building + suffix))
+      throw EError(QStringLiteral("数据库文件 %1 未能正常关闭").arg(QDir::toNativeSeparators(building)));
+}
+
+// Without settings the program would first try a database server; the new file is the one to use.
+void writeDefaultSettings() {
+  TIniFile ini(ConfigFile());
+  ini.WriteInteger(QStringLiteral("db"), QStringLiteral("providerIdx"), TDBConfiger::SqliteProvider);
+  ini.WriteBool(QStringLiteral("db"), QStringLiteral("defaultCon"), true);
+  if (!ini.UpdateFile())
+    throw EError(QStringLiteral("无法保存连接设置到文件 %1").arg(QDir::toNativeSeparators(ini.FileName())));
+}
+
+}  // namespace
+
+bool FirstDatabaseNeeded() {
+  if (FilesBesideProgram()) return false;
+  if (QFileInfo::exists(ConfigFile()) && !usesDefaultFile()) return false;
+  const QFileInfo file(DefaultDatabaseFile());
+  return !file.exists() || (file.isFile() && file.size() == 0);
+}
+
+void CreateFirstDatabase(TNewDatabaseKind kind) {
+  const bool settingsExist = QFileInfo::exists(ConfigFile());
+  CreateSqliteDatabaseFile(DefaultDatabaseFile(), kind);
+  if (!settingsExist) writeDefaultSettings();
+}
+
+void CreateSqliteDatabaseFile(const QString& file, TNewDatabaseKind kind) {
+  const QFileInfo target(file);
+  const QString building = target.absoluteDir().filePath(
+      QStringLiteral(".%1.new-%2").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
+  removeWithSideFiles(building);
+  QFile created(building);  // a file of no bytes is an empty SQLite database
+  if (!created.open(QIODevice::WriteOnly))
+    throw EError(QStringLiteral("无法创建数据库文件 %1:\r\n%2").arg(QDir::toNativeSeparators(file), created.errorString()));
+  created.close();
+  try {
+    fillDatabase(building, kind);
+  } catch (...) {
+    Database->SetConnected(false);
+    removeWithSideFiles(building);
+    throw;
+  }
+  // A stale WAL of an old file would be applied to the new one.
+  for (const QString& suffix : kSideFiles) QFile::remove(file + suffix);
+  if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0) {
+    removeWithSideFiles(building);
+    throw EError(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(file)));
+  }
+  // The rename itself must reach the disk before the program reports a database.
+  const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
