@@ -15,12 +15,13 @@ export CI="${CI:-1}"
 cd "$root/build"
 ctest --output-on-failure --timeout 1200 -j1
 
-# The data, import and master-data tests once more, built with AddressSanitizer and UBSan: the
-# first report, a leak included, ends the test.
+# The data, import, master-data, document, printed-form, maintenance and concurrency tests once
+# more, built with AddressSanitizer and UBSan: the first report, a leak included, ends the test.
 asan="$root/build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOCHUAN_SANITIZE=ON -DMOCHUAN_BENCH=OFF >/dev/null
 cmake --build "$asan" -j"$(nproc)" --target data_tests data_uitests import_tests import_uitests masterdata_tests \
-  masterdata_uitests
+  masterdata_uitests documents_tests documents_uitests reports_tests reports_uitests maintenance_tests \
+  maintenance_uitests concurrency_tests
 cd "$asan"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure --timeout 1200 -j1 -R '^(data|import|masterdata)(_ui)?$'
+  ctest --output-on-failure --timeout 1200 -j1 -R '^(data|import|masterdata|documents|reports|maintenance|concurrency)(_ui)?$'
