@@ -4,7 +4,7 @@
 // them through the environment only: a command line can be read by every user of the machine.
 #include <QString>
 
-#include "maintenance/dbbackup.h"
+#include "maintenance/backupreports.h"
 
 class QSqlDatabase;
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "maintenance/dbbackup.h"
+#include "maintenance/backupreports.h"
 
 // A consistent copy of `source` (open or not, by this or another program) into `target`, made in
 // a hidden file beside the target and renamed over it when complete. The copy is left in
