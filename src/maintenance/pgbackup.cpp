@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "data/durablefile.h"
 #include "data/errors.h"
 #include "data/sql/schemacheck.h"
 
@@ -116,7 +117,7 @@ void PgDumpTo(const TPgEndpoint& at, const QString& file, const TProgress& progr
     throw EError(failureOf(QStringLiteral("pg_dump"), run));
   }
   // One rename replaces an older backup: there is never a moment without one.
-  if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+  if (!RenameDurably(building, info.absoluteFilePath())) {
     QFile::remove(building);
     throw EError(QStringLiteral("无法把备份写为 %1.").arg(file));
   }

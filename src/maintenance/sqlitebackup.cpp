@@ -11,12 +11,9 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QUuid>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "data/durablefile.h"
 #include "data/errors.h"
 #include "data/sql/database.h"
 #include "data/sql/schemacheck.h"
@@ -28,7 +25,6 @@ namespace {
 
 constexpr int kPagesPerStep = 512;
 constexpr int kBusyMsecs = 10000;
-const QStringList kSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 void report(const TProgress& progress, const QString& stage, qint64 done, qint64 total) {
   if (progress) progress(stage, done, total);
@@ -38,31 +34,10 @@ void step(const QString& name) {
   if (SqliteRestoreStepHook) SqliteRestoreStepHook(name);
 }
 
-QString hiddenBeside(const QString& file, const QString& what) {
-  const QFileInfo info(file);
-  return info.absoluteDir().filePath(
-      QStringLiteral(".%1.%2-%3").arg(info.fileName(), what).arg(QCoreApplication::applicationPid()));
-}
-
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
+// Renames in one step, with the rename on the disk; throws the reason.
 void renameFile(const QString& from, const QString& to) {
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    throw EError(QStringLiteral("无法把 %1 改名为 %2: %3").arg(from, to, systemError()));
-}
-
-// The data and the rename must be on the disk before a backup counts as made.
-void syncFile(const QString& file) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-void syncFolderOf(const QString& file) { syncFile(QFileInfo(file).absolutePath()); }
-
-void removeWithSideFiles(const QString& file) {
-  for (const QString& suffix : QStringList{QString()} + kSideFiles) QFile::remove(file + suffix);
+  QString error;
+  if (!RenameDurably(from, to, &error)) throw EError(QStringLiteral("无法把 %1 改名为 %2: %3").arg(from, to, error));
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -175,8 +150,8 @@ void SqliteBackupFile(const QString& source, const QString& target, const TProgr
   if (target.trimmed().isEmpty()) throw EError(QStringLiteral("没有指定备份文件."));
   if (!info.absoluteDir().exists()) throw EError(QStringLiteral("备份目录不存在: %1").arg(info.absolutePath()));
   if (sameFile(source, target)) throw EError(QStringLiteral("备份文件不能是数据库文件本身: %1").arg(target));
-  const QString building = hiddenBeside(target, QStringLiteral("backup"));
-  removeWithSideFiles(building);
+  const QString building = HiddenBeside(target, QStringLiteral("backup"));
+  RemoveWithSideFiles(building);
   try {
     RawDb from(source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     RawDb to(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
@@ -184,12 +159,11 @@ void SqliteBackupFile(const QString& source, const QString& target, const TProgr
     to.exec("PRAGMA journal_mode=DELETE");
     to.close();
     from.close();
-    syncFile(building);
+    SyncFile(building);
     if (info.isDir()) throw EError(QStringLiteral("%1 是一个目录.").arg(target));
     renameFile(building, info.absoluteFilePath());
-    syncFolderOf(target);
   } catch (...) {
-    removeWithSideFiles(building);
+    RemoveWithSideFiles(building);
     throw;
   }
 }
@@ -234,7 +208,7 @@ void SqliteRestoreFile(const QString& backupFile, const TProgress& progress) {
     throw EError(RestoreFailedText() + QStringLiteral("\r\n数据库文件正被其他程序使用, 请先关闭其他使用该数据库的程序."));
   }
   const QString kept = dbFile + QStringLiteral(".before-restore");
-  const QString incoming = hiddenBeside(dbFile, QStringLiteral("restore"));
+  const QString incoming = HiddenBeside(dbFile, QStringLiteral("restore"));
   bool oldMoved = false;
   try {
     QFile::remove(dbFile + QStringLiteral("-shm"));
@@ -244,7 +218,6 @@ void SqliteRestoreFile(const QString& backupFile, const TProgress& progress) {
     oldMoved = true;
     step(QStringLiteral("kept"));
     renameFile(incoming, dbFile);
-    syncFolderOf(dbFile);
     step(QStringLiteral("placed"));
     report(progress, QStringLiteral("正在打开恢复后的数据库..."), 0, 0);
     Database->SetConnected(true);
@@ -253,7 +226,7 @@ void SqliteRestoreFile(const QString& backupFile, const TProgress& progress) {
     Database->SetConnected(false);
     QFile::remove(incoming);
     if (oldMoved) {
-      removeWithSideFiles(dbFile);
+      RemoveWithSideFiles(dbFile);
       renameFile(kept, dbFile);
     }
     QString reopen;

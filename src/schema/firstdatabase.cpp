@@ -4,10 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "data/durablefile.h"
 #include "data/errors.h"
 #include "data/inifile.h"
 #include "data/programdir.h"
@@ -18,15 +16,9 @@
 
 namespace {
 
-const QStringList kSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
-
 bool usesDefaultFile() {
   const TDBConfiger settings;
   return settings.providerIdx == TDBConfiger::SqliteProvider && settings.defaultCon;
-}
-
-void removeWithSideFiles(const QString& file) {
-  for (const QString& suffix : QStringList{QString()} + kSideFiles) QFile::remove(file + suffix);
 }
 
 void fillDatabase(const QString& building, TNewDatabaseKind kind) {
@@ -38,7 +30,7 @@ void fillDatabase(const QString& building, TNewDatabaseKind kind) {
   // Everything into the file itself, so that the rename below moves the whole database.
   Database->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   Database->SetConnected(false);
-  for (const QString& suffix : kSideFiles)
+  for (const QString& suffix : SqliteSideFiles())
     if (QFileInfo::exists(building + suffix))
       throw EError(QStringLiteral("数据库文件 %1 未能正常关闭").arg(QDir::toNativeSeparators(building)));
 }
@@ -68,10 +60,8 @@ void CreateFirstDatabase(TNewDatabaseKind kind) {
 }
 
 void CreateSqliteDatabaseFile(const QString& file, TNewDatabaseKind kind) {
-  const QFileInfo target(file);
-  const QString building = target.absoluteDir().filePath(
-      QStringLiteral(".%1.new-%2").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
-  removeWithSideFiles(building);
+  const QString building = HiddenBeside(file, QStringLiteral("new"));
+  RemoveWithSideFiles(building);
   QFile created(building);  // a file of no bytes is an empty SQLite database
   if (!created.open(QIODevice::WriteOnly))
     throw EError(QStringLiteral("无法创建数据库文件 %1:\r\n%2").arg(QDir::toNativeSeparators(file), created.errorString()));
@@ -80,19 +70,14 @@ void CreateSqliteDatabaseFile(const QString& file, TNewDatabaseKind kind) {
     fillDatabase(building, kind);
   } catch (...) {
     Database->SetConnected(false);
-    removeWithSideFiles(building);
+    RemoveWithSideFiles(building);
     throw;
   }
   // A stale WAL of an old file would be applied to the new one.
-  for (const QString& suffix : kSideFiles) QFile::remove(file + suffix);
-  if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0) {
-    removeWithSideFiles(building);
+  for (const QString& suffix : SqliteSideFiles()) QFile::remove(file + suffix);
+  // The rename itself reaches the disk before the program reports a database.
+  if (!RenameDurably(building, file)) {
+    RemoveWithSideFiles(building);
     throw EError(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(file)));
-  }
-  // The rename itself must reach the disk before the program reports a database.
-  const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
   }
 }

@@ -17,12 +17,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "data/durablefile.h"
 #include "data/sql/conninfo.h"
 #include "data/sql/database.h"
 #include "data/sql/datalayer.h"
@@ -61,8 +57,6 @@ public:
   QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
-const QStringList kSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
-
 void removeFile(const QString& name) {
   QFile f(name);
   if (f.exists() && !f.remove())
@@ -85,9 +79,8 @@ SqliteTarget prepareSqliteFile(const QString& path, bool force) {
     throw Failure{kExitExists, QStringLiteral("%1 already exists; use --force to replace it").arg(file)};
   if (!info.absoluteDir().exists())
     throw Failure{kExitError, QStringLiteral("the folder of %1 does not exist").arg(file)};
-  const QString building = info.absoluteDir().filePath(
-      QStringLiteral(".%1.initdb-%2").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
-  for (const QString& suffix : QStringList{QString()} + kSideFiles) removeFile(building + suffix);
+  const QString building = HiddenBeside(file, QStringLiteral("initdb"));
+  for (const QString& suffix : QStringList{QString()} + SqliteSideFiles()) removeFile(building + suffix);
   // A file of no bytes is an empty SQLite database.
   QFile created(building);
   if (!created.open(QIODevice::WriteOnly))
@@ -96,26 +89,19 @@ SqliteTarget prepareSqliteFile(const QString& path, bool force) {
   return {file, building};
 }
 
-void discardBuilding(const SqliteTarget& target) {
-  for (const QString& suffix : QStringList{QString()} + kSideFiles) QFile::remove(target.building + suffix);
-}
+void discardBuilding(const SqliteTarget& target) { RemoveWithSideFiles(target.building); }
 
 // Puts the finished database in place: the old file's journal and WAL go first (SQLite would
 // apply a stale WAL to the new file), then one rename replaces the file itself.
 void moveIntoPlace(const SqliteTarget& target) {
-  for (const QString& suffix : kSideFiles)
+  for (const QString& suffix : SqliteSideFiles())
     if (QFileInfo::exists(target.building + suffix))
       throw Failure{kExitError, QStringLiteral("%1 was not closed cleanly").arg(target.building)};
-  for (const QString& suffix : kSideFiles) removeFile(target.file + suffix);
-  if (std::rename(QFile::encodeName(target.building).constData(), QFile::encodeName(target.file).constData()) != 0)
-    throw Failure{kExitError, QStringLiteral("cannot rename %1 to %2: %3")
-                                  .arg(target.building, target.file, QString::fromLocal8Bit(std::strerror(errno)))};
-  // The rename itself must reach the disk before we report success.
-  const int dir = ::open(QFile::encodeName(QFileInfo(target.file).absolutePath()).constData(), O_RDONLY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  for (const QString& suffix : SqliteSideFiles()) removeFile(target.file + suffix);
+  // The rename itself reaches the disk before we report success.
+  QString error;
+  if (!RenameDurably(target.building, target.file, &error))
+    throw Failure{kExitError, QStringLiteral("cannot rename %1 to %2: %3").arg(target.building, target.file, error)};
 }
 
 // --check: 0 when FILE holds a complete database of ours, kExitReplaceable when it is missing
