@@ -441,6 +441,31 @@ TEST_P(BillFrmUiTest, TypingNotYetLeftIsNeitherApprovedPastNorDropped) {
   }
 }
 
+// The first key typed into a line's cell makes the document modified at once: "保存" is offered
+// while the operator is still in the cell, and the typing goes on undisturbed.
+TEST_P(BillFrmUiTest, TypingIntoACellOffersSaveAtOnce) {
+  auto ctl = controller(TBillKindId::MaterialsIn);
+  newDocument(*ctl, 1, {{1, 5}});
+  TBillFrm* w = open(TBillKindId::MaterialsIn);
+  QTableView* view = w->Grid()->View();
+  QApplication::setActiveWindow(w);
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->QtyFld)));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("7"));
+  EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("修改"));
+  EXPECT_TRUE(w->Action(QStringLiteral("保存"))->isEnabled());
+  ASSERT_EQ(QApplication::focusWidget(), editor);  // the editor stayed open
+  QTest::keyClicks(editor, QStringLiteral("5"));
+  EXPECT_EQ(editor->text(), QStringLiteral("75"));
+  trigger(w, "保存");
+  EXPECT_EQ(w->StateLabel()->text(), QStringLiteral("浏览"));
+  EXPECT_EQ(dumpOf(QStringLiteral("select Qty from materialsindl")), QStringLiteral("75"));
+  w->close();
+}
+
 // Enter on the last cell of the last line asks for the next line, as "添加明细" does.
 TEST_P(BillFrmUiTest, EnterOnTheLastCellOpensThePickerForTheNextLine) {
   auto ctl = controller(TBillKindId::MaterialsIn);

@@ -33,6 +33,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
       line->setValidator(new TNumberValidator(TNumberValidator::Integer, line));
     else if (f && f->DataType() == TFieldType::Float)
       line->setValidator(new TNumberValidator(TNumberValidator::Decimal, line));
+    connect(line, &QLineEdit::textEdited, this, [this] {
+      if (EditorTyped) EditorTyped();
+    });
   }
   editor_ = w;
   return w;

@@ -21,6 +21,7 @@ public:
   // painting would use it (colours and selection applied); false leaves it to the standard one.
   std::function<bool(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)> PaintCell;
   std::function<bool()> EnterPressed;  // true when the grid handled Enter typed into an editor
+  std::function<void()> EditorTyped;   // the operator typed into the open editor
   bool HighlightCurrent = false;       // the current cell of a focused grid shows as selected
   bool HighlightCurrentRow = false;    // ... and with it the whole current row
 

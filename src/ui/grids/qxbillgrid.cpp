@@ -12,6 +12,12 @@ TqxBillGrid::TqxBillGrid(QWidget* parent) : TqxDBGrid(parent) {
   setFooterAlwaysShown(true);
   delegate_->BackgroundOf = [this](const QModelIndex& index) { return cellBackground(index); };
   delegate_->EnterPressed = [this] { return EnterPressed(); };
+  // The first key typed into a cell puts the line into edit, so that its owner sees the change
+  // at once (a document offers "保存"), not only when the cell is left.
+  delegate_->EditorTyped = [this] {
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active() && ds->State() == TDataSetState::Browse && !ds->IsEmpty()) RunCommand([ds] { ds->Edit(); });
+  };
   connect(view_, &TGridView::FocusEntered, this, [this] { openEditorIfFocused(); });
 }
 

@@ -3,7 +3,8 @@
 // only in columns whose field can be modified: entering such a column opens the editor, leaving
 // it posts the changed line (a new line is posted by its owner). Enter moves to the next
 // editable column, then to the first one of the next line; on the last line's last editable
-// cell it calls OnLastCellEnter, where owners append a line. Read-only cells (every cell of a
+// cell it calls OnLastCellEnter, where owners append a line. The first key typed into a cell
+// puts the line into edit. Read-only cells (every cell of a
 // read-only grid) are shaded cream and light green by odd and even line; a footer row shows
 // column sums.
 #include <QColor>
