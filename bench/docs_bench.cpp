@@ -146,8 +146,9 @@ struct TFallen {
   std::vector<double> Stocks;
 };
 
-// The approval as the hand-written code would do it, in one transaction.
-TFallen approveBySql(sqlite3* db, int id) {
+// The approval as the hand-written code would do it, in one transaction; like the program it
+// approves only the version of the document it read.
+TFallen approveBySql(sqlite3* db, int id, qint64 version) {
   TFallen fallen;
   run(db, "begin");
   try {
@@ -157,10 +158,11 @@ TFallen approveBySql(sqlite3* db, int id) {
       if (clock.Row()) now = reinterpret_cast<const char*>(sqlite3_column_text(*clock, 0));
     }
     {
-      TStatement header(db, "update materialsin set Checkman=?1, CheckTime=?2 where Id=?3");
+      TStatement header(db, "update materialsin set Checkman=?1, CheckTime=?2, RowVer=RowVer+1 where Id=?3 and RowVer=?4");
       sqlite3_bind_text(*header, 1, "sa", 2, SQLITE_STATIC);
       sqlite3_bind_text(*header, 2, now.data(), int(now.size()), SQLITE_STATIC);
       sqlite3_bind_int(*header, 3, id);
+      sqlite3_bind_int64(*header, 4, version);
       header.Done();
       if (sqlite3_changes(db) != 1) throw EError(QStringLiteral("no header"));
     }
@@ -216,7 +218,7 @@ struct TOpenedDocument {
   qint64 Id = 0;
   TTextColumn HeaderTexts;  // Code, Billman, Checkman, Notes
   qint64 BizDate = 0, BillTime = 0, CheckTime = 0;
-  qint64 SignId = 0, TypeId = 0;
+  qint64 SignId = 0, TypeId = 0, RowVer = 0;
   // Lines
   std::vector<qint64> DeleIds, LineIds, MastIds, MaterialIds;
   std::vector<double> Qty, Price, Fund;
@@ -248,6 +250,7 @@ TOpenedDocument openBySql(sqlite3* db, int id) {
       doc.CheckTime = dateTimeAt(*h, columnOf(*h, "CheckTime"));
       doc.SignId = sqlite3_column_int64(*h, columnOf(*h, "SignId"));
       doc.TypeId = sqlite3_column_int64(*h, columnOf(*h, "TypeId"));
+      doc.RowVer = sqlite3_column_int64(*h, columnOf(*h, "RowVer"));
     }
   }
   TStatement l(db, kLinesSql);
@@ -375,16 +378,17 @@ int main(int argc, char** argv) {
       unapprove(raw, id);
       bill.LoadBill(id);
     };
+    qint64 version = 0;
     const auto prepareBaseline = [&] {
       unapprove(raw, id);
-      openBySql(raw, id);
+      version = openBySql(raw, id).RowVer;
     };
     bool approved = true;
     const TPairTiming approval = bestOfPair(
         kRuns, prepareOurs, [&] { approved = bill.CheckBill(true) && approved; }, prepareBaseline,
-        [&] { approveBySql(raw, id); });
+        [&] { approveBySql(raw, id, version); });
     prepareBaseline();
-    approveBySql(raw, id);
+    approveBySql(raw, id, version);
     const QString bySql = approvalState(raw, id);
     prepareOurs();
     approved = bill.CheckBill(true) && approved;
