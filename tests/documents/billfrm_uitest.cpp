@@ -115,6 +115,16 @@ protected:
   }
 };
 
+// Puts the focus into the lines grid on the first line's cell of `field`, as a click would;
+// returns the grid's view. An editable cell then has its editor open.
+QTableView* focusCell(TBillFrm* w, const TField* field) {
+  QTableView* view = w->Grid()->View();
+  QApplication::setActiveWindow(w);
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(field)));
+  return view;
+}
+
 TEST_P(BillFrmUiTest, WithoutDocumentsTheWindowIsClosedAndOffersOnlyNewAndBrowsing) {
   for (TBillKindId kind : kKinds) {
     SCOPED_TRACE(kindName(kind).toStdString());
@@ -416,10 +426,7 @@ TEST_P(BillFrmUiTest, TypingNotYetLeftIsNeitherApprovedPastNorDropped) {
   for (const char* action : {"审核", "新建", "上一单", "Ctrl+S"}) {
     SCOPED_TRACE(action);
     TBillFrm* w = open(TBillKindId::MaterialsIn);
-    QTableView* view = w->Grid()->View();
-    QApplication::setActiveWindow(w);
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->QtyFld)));
+    focusCell(w, w->Bill()->Details()->QtyFld);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("8"));
@@ -447,10 +454,7 @@ TEST_P(BillFrmUiTest, TypingIntoACellOffersSaveAtOnce) {
   auto ctl = controller(TBillKindId::MaterialsIn);
   newDocument(*ctl, 1, {{1, 5}});
   TBillFrm* w = open(TBillKindId::MaterialsIn);
-  QTableView* view = w->Grid()->View();
-  QApplication::setActiveWindow(w);
-  view->setFocus();
-  view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->QtyFld)));
+  focusCell(w, w->Bill()->Details()->QtyFld);
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
@@ -471,10 +475,7 @@ TEST_P(BillFrmUiTest, EnterOnTheLastCellOpensThePickerForTheNextLine) {
   auto ctl = controller(TBillKindId::MaterialsIn);
   newDocument(*ctl, 1, {{1, 5}});
   TBillFrm* w = open(TBillKindId::MaterialsIn);
-  QTableView* view = w->Grid()->View();
-  QApplication::setActiveWindow(w);
-  view->setFocus();
-  view->setCurrentIndex(view->model()->index(0, w->Grid()->ColumnOfField(w->Bill()->Details()->dlNoteFld)));
+  QTableView* view = focusCell(w, w->Bill()->Details()->dlNoteFld);
   EXPECT_TRUE(TMaterialsPickFrm::Instance() == nullptr || !TMaterialsPickFrm::Instance()->isVisible());
   w->Grid()->EnterPressed();
   ASSERT_NE(TMaterialsPickFrm::Instance(), nullptr);
