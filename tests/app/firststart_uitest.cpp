@@ -15,39 +15,26 @@
 #include "data/sql/database.h"
 #include "data/sql/datalayer.h"
 #include "data/sql/forms/dbconfigfrm.h"
+#include "testsupport/installedprogram.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/shots.h"
 #include "ui/base/runmodal.h"
 
 namespace {
 
-class FirstStartTest : public ::testing::Test {
+class FirstStartTest : public InstalledProgramTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    oldXdg = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("usr/bin"))));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("usr/share/mochuan/help"))));
-    SetProgramPathForTests(dir.filePath(QStringLiteral("usr/bin/mochuan")));
-    InitDataLayer();
-    Database->SetConnected(false);
-  }
   void TearDown() override {
     SetModalRunner({});
     MainLoopHook = nullptr;
-    Database->SetConnected(false);
-    SetProgramPathForTests(QString());
-    qputenv("XDG_DATA_HOME", oldXdg);
+    InstalledProgramTest::TearDown();
   }
-  QString userDatabase() const { return dir.filePath(QStringLiteral("home/mochuan/mochuan.db")); }
+  QString userDatabase() const { return QDir(dataDir()).filePath(QStringLiteral("mochuan.db")); }
   static int materials() {
     QSqlQuery q(Database->Connection());
     return q.exec(QStringLiteral("select count(*) from materials")) && q.next() ? q.value(0).toInt() : -1;
   }
 
-  QTemporaryDir dir;
-  QByteArray oldXdg;
   ScriptedPrompter prompter;
   QStringList shown;  // the dialogs the start-up ran, in order
 };

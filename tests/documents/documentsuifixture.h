@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <memory>
 
+#include "testsupport/windows_ui.h"
 #include "data/programdir.h"
 #include "documents/forms/billfrm.h"
 #include "documents/forms/materialsinbillfrm.h"
@@ -29,21 +30,17 @@ protected:
       if (w->Bill()->Actions().Save) w->Bill()->CloseBill();
       w->close();
     }
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->testAttribute(Qt::WA_DeleteOnClose) && w->isVisible()) w->close();
+    CloseSelfFreeingWindows();
     delete TMaterialsPickFrm::Instance();
     freeClosed();
     SetProgramPathForTests(QString());
     DocumentsDbTest::TearDown();
   }
-  static void freeClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void freeClosed() { FreeClosedWindows(); }
 
   template <typename W>
   static QList<W*> openWindows() {
-    QList<W*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible()) found << typed;
-    return found;
+    return OpenWindows<W>();
   }
 
   // Opens the window of the kind as the main menu does.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "testsupport/windows_ui.h"
 #include "data/programdir.h"
 #include "data/sql/datalayer.h"
 #include "data/workcopy/dataset.h"
@@ -26,21 +27,15 @@ protected:
     SetProgramPathForTests(dir->filePath(QStringLiteral("mochuan")));
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->testAttribute(Qt::WA_DeleteOnClose) && w->isVisible()) w->close();
-    freeClosed();
+    CloseSelfFreeingWindows();
     SetProgramPathForTests(QString());
     ProductionDbTest::TearDown();
   }
-  static void freeClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void freeClosed() { FreeClosedWindows(); }
 
-  // The visible top-level windows of class W, in no particular order.
   template <typename W>
   static QList<W*> openWindows() {
-    QList<W*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible()) found << typed;
-    return found;
+    return OpenWindows<W>();
   }
 
   static int pressOk(QDialog* dlg) {

@@ -16,29 +16,17 @@
 #include "data/sql/datalayer.h"
 #include "data/sql/dbconfiger.h"
 #include "schema/firstdatabase.h"
+#include "testsupport/installedprogram.h"
 #include "testsupport/testdb.h"
 
 namespace {
 
-class FirstDatabaseTest : public ::testing::Test {
+class FirstDatabaseTest : public InstalledProgramTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    oldXdg = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("usr/bin"))));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("usr/share/mochuan/help"))));
-    SetProgramPathForTests(dir.filePath(QStringLiteral("usr/bin/mochuan")));
-    InitDataLayer();
-    Database->SetConnected(false);
-  }
   void TearDown() override {
     Database->FailStatementAt(0);
-    Database->SetConnected(false);
-    SetProgramPathForTests(QString());
-    qputenv("XDG_DATA_HOME", oldXdg);
+    InstalledProgramTest::TearDown();
   }
-  QString dataDir() const { return dir.filePath(QStringLiteral("home/mochuan")); }
   static void writeCfg(const QByteArray& text) {
     QFile f(ConfigFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -51,8 +39,6 @@ protected:
   QStringList filesInDataDir() const { return QDir(dataDir()).entryList(QDir::Files | QDir::Hidden); }
 
   ScriptedPrompter prompter;
-  QTemporaryDir dir;
-  QByteArray oldXdg;
 };
 
 TEST_F(FirstDatabaseTest, AskedOnlyWhenTheUsersDefaultFileIsMissingOrEmpty) {
